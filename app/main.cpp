@@ -1,7 +1,7 @@
-#include "remedorwiz.h"
-#include "runlock.h"
-#include "startuparguments.h"
-#include "translationloader.h"
+#include "platform/runlock.h"
+#include "startup/startuparguments.h"
+#include "wizard/remedorwiz.h"
+#include "wizard/translationloader.h"
 
 #include <QApplication>
 #include <QTranslator>

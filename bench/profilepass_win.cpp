@@ -18,10 +18,10 @@
 // Wine does not write an unloaded hive back to its file, so every round finds the same keys;
 // Windows does, and there only the first round would delete anything.
 
-#include "editioncatalogue.h"
-#include "profilehive.h"
-#include "registrypaths.h"
-#include "removalrun.h"
+#include "catalogue/editioncatalogue.h"
+#include "registry/profilehive.h"
+#include "registry/registrypaths.h"
+#include "removal/removalrun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

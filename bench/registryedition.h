@@ -5,12 +5,13 @@
 // aside): the bootstrapper read, then the edition's four keys. Shared by the registry
 // benchmarks of both platforms so that they time the same calls.
 
-#include "editioncatalogue.h"
-#include "packedproductcode.h"
-#include "processpage.h"
-#include "registrykey.h"
-#include "registrypaths.h"
-#include "removalrun.h"
+#include "catalogue/editioncatalogue.h"
+#include "catalogue/productkeys.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
+#include "removal/packedproductcode.h"
+#include "removal/removalrun.h"
+#include "wizard/processpage.h"
 
 #include <QString>
 
@@ -23,15 +24,15 @@ inline QString uninstallKey()
 }
 inline QString bootstrapperKeyName()
 {
-    return RegistryPaths::bootstrapperName();
+    return ProductKeys::bootstrapperName();
 }
 inline QString machineSettingsKey()
 {
-    return RegistryPaths::machineSettings();
+    return ProductKeys::machineSettings();
 }
 inline QString userSettingsKey()
 {
-    return RegistryPaths::userSettings();
+    return ProductKeys::userSettings();
 }
 inline QString installerProductsKey()
 {

@@ -1,8 +1,8 @@
 // Remedor's start-up as app/main.cpp performs it, ended when the first page is on screen.
 
 #include "exitonexpose.h"
-#include "remedorwiz.h"
-#include "translationloader.h"
+#include "wizard/remedorwiz.h"
+#include "wizard/translationloader.h"
 
 #include <QApplication>
 #include <QTranslator>

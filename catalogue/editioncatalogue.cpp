@@ -1,4 +1,4 @@
-#include "editioncatalogue.h"
+#include "catalogue/editioncatalogue.h"
 
 namespace {
 

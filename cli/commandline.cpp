@@ -1,7 +1,7 @@
-#include "commandline.h"
+#include "cli/commandline.h"
 
-#include "editioncatalogue.h"
-#include "registrybackup.h"
+#include "catalogue/editioncatalogue.h"
+#include "registry/registrybackup.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "console.h"
+#include "cli/console.h"
 
-#include "logwriter.h"
+#include "cli/logwriter.h"
 
 #include <QDir>
 

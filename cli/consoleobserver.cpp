@@ -1,11 +1,11 @@
-#include "consoleobserver.h"
+#include "cli/consoleobserver.h"
 
-#include "console.h"
-#include "editioncatalogue.h"
-#include "exitstatus.h"
-#include "profilehive.h"
-#include "registrypaths.h"
-#include "removalrun.h"
+#include "catalogue/editioncatalogue.h"
+#include "cli/console.h"
+#include "cli/exitstatus.h"
+#include "registry/profilehive.h"
+#include "registry/registrypaths.h"
+#include "removal/removalrun.h"
 
 ConsoleObserver::ConsoleObserver(Console &console, ExitStatus &status,
                                  const RemovalOptions &options)

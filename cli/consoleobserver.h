@@ -1,8 +1,8 @@
 #ifndef CONSOLEOBSERVER_H
 #define CONSOLEOBSERVER_H
 
-#include "removalobserver.h"
-#include "removaloptions.h"
+#include "removal/removalobserver.h"
+#include "removal/removaloptions.h"
 
 #include <QString>
 

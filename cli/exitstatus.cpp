@@ -1,4 +1,4 @@
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
 
 void ExitStatus::addInstaller(const InstallerOutcome &outcome)
 {

@@ -1,10 +1,10 @@
 #ifndef EXITSTATUS_H
 #define EXITSTATUS_H
 
-#include "installeroutcome.h"
-#include "keyremoval.h"
-#include "removalobserver.h"
-#include "userhive.h"
+#include "registry/keyremoval.h"
+#include "registry/userhive.h"
+#include "removal/installeroutcome.h"
+#include "removal/removalobserver.h"
 
 #include <QString>
 

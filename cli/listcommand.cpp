@@ -1,13 +1,14 @@
-#include "listcommand.h"
+#include "cli/listcommand.h"
 
-#include "console.h"
-#include "editioncatalogue.h"
-#include "exitstatus.h"
-#include "profilehive.h"
-#include "registrykey.h"
-#include "registrypaths.h"
-#include "removalrun.h"
-#include "windowsinstaller.h"
+#include "catalogue/editioncatalogue.h"
+#include "catalogue/productkeys.h"
+#include "cli/console.h"
+#include "cli/exitstatus.h"
+#include "registry/profilehive.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
+#include "removal/removalrun.h"
+#include "removal/windowsinstaller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,8 +59,8 @@ ListCommand::Package ListCommand::package(const QString &code, const QString &na
         = WindowsInstaller::productState(listed.productCode) == ProductState::Installed;
     listed.uninstallEntry = RegistryKey(RegistryPaths::uninstall()).hasChild(listed.productCode);
     const QString localeTag = EditionCatalogue::localeForEdition(name);
-    listed.machineSettings = RegistryKey(RegistryPaths::machineSettings()).hasChild(localeTag);
-    listed.userSettings = RegistryKey(RegistryPaths::userSettings()).hasChild(localeTag);
+    listed.machineSettings = RegistryKey(ProductKeys::machineSettings()).hasChild(localeTag);
+    listed.userSettings = RegistryKey(ProductKeys::userSettings()).hasChild(localeTag);
     return listed;
 }
 
@@ -88,7 +89,7 @@ QList<ListCommand::Profile> ListCommand::profiles()
 
 QStringList ListCommand::userSettingsIn(const QString &hive)
 {
-    const RegistryKey settings(RegistryPaths::userSettingsIn(hive));
+    const RegistryKey settings(ProductKeys::userSettingsIn(hive));
     QStringList codes;
     for (const Edition &edition : EditionCatalogue::editions()) {
         if (settings.hasChild(QLatin1String(edition.localeTag)))

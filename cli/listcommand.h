@@ -1,8 +1,8 @@
 #ifndef LISTCOMMAND_H
 #define LISTCOMMAND_H
 
-#include "removalrun.h"
-#include "userhive.h"
+#include "registry/userhive.h"
+#include "removal/removalrun.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "logwriter.h"
+#include "cli/logwriter.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #ifndef LOGWRITER_H
 #define LOGWRITER_H
 
-#include "outputfile.h"
+#include "platform/outputfile.h"
 
 #include <QString>
 

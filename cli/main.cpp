@@ -1,17 +1,17 @@
 // remedor-cli: the wizard's removal run without the wizard, for deployment systems that run
 // a program without a window and read nothing but its exit code and its log.
 
-#include "commandline.h"
-#include "console.h"
-#include "exitstatus.h"
-#include "listcommand.h"
-#include "logwriter.h"
-#include "outputcheck.h"
-#include "outputfile.h"
-#include "platform.h"
-#include "removecommand.h"
-#include "runreport.h"
-#include "startuparguments.h"
+#include "cli/commandline.h"
+#include "cli/console.h"
+#include "cli/exitstatus.h"
+#include "cli/listcommand.h"
+#include "cli/logwriter.h"
+#include "cli/outputcheck.h"
+#include "cli/removecommand.h"
+#include "cli/runreport.h"
+#include "platform/outputfile.h"
+#include "platform/platform.h"
+#include "startup/startuparguments.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "outputcheck.h"
+#include "cli/outputcheck.h"
 
-#include "commandline.h"
-#include "editioncatalogue.h"
-#include "outputfile.h"
-#include "removalrun.h"
+#include "catalogue/editioncatalogue.h"
+#include "cli/commandline.h"
+#include "platform/outputfile.h"
+#include "removal/removalrun.h"
 
 #include <QDir>
 #include <QFileInfo>

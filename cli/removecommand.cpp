@@ -1,15 +1,15 @@
-#include "removecommand.h"
+#include "cli/removecommand.h"
 
-#include "commandline.h"
-#include "console.h"
-#include "consoleobserver.h"
-#include "editioncatalogue.h"
-#include "exitstatus.h"
-#include "observerlist.h"
-#include "platform.h"
-#include "registrykey.h"
-#include "removalrun.h"
-#include "runreport.h"
+#include "catalogue/editioncatalogue.h"
+#include "cli/commandline.h"
+#include "cli/console.h"
+#include "cli/consoleobserver.h"
+#include "cli/exitstatus.h"
+#include "cli/runreport.h"
+#include "platform/platform.h"
+#include "registry/registrykey.h"
+#include "removal/observerlist.h"
+#include "removal/removalrun.h"
 
 #include <QDir>
 #include <QFileInfo>

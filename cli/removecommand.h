@@ -1,8 +1,8 @@
 #ifndef REMOVECOMMAND_H
 #define REMOVECOMMAND_H
 
-#include "removaloptions.h"
-#include "runlock.h"
+#include "platform/runlock.h"
+#include "removal/removaloptions.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,14 @@
-#include "runreport.h"
+#include "cli/runreport.h"
 
-#include "commandline.h"
-#include "editioncatalogue.h"
-#include "logwriter.h"
-#include "outputfile.h"
-#include "platform.h"
-#include "profilehive.h"
-#include "registrypaths.h"
-#include "removalrun.h"
+#include "catalogue/editioncatalogue.h"
+#include "catalogue/productkeys.h"
+#include "cli/commandline.h"
+#include "cli/logwriter.h"
+#include "platform/outputfile.h"
+#include "platform/platform.h"
+#include "registry/profilehive.h"
+#include "registry/registrypaths.h"
+#include "removal/removalrun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -248,8 +249,7 @@ void RunReport::userHiveReached(const UserHive &hive)
     m_userProfiles.append({ hive, {} });
     if (hive.reach != UserHive::NotLoadable)
         return;
-    const QString settings
-        = RegistryPaths::userSettingsIn(RegistryPaths::profileHiveMount(hive.sid));
+    const QString settings = ProductKeys::userSettingsIn(RegistryPaths::profileHiveMount(hive.sid));
     for (const QString &edition : std::as_const(m_userSettingsEditions))
         m_userProfiles.last().keys.append(
             { edition,

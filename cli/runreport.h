@@ -1,8 +1,8 @@
 #ifndef RUNREPORT_H
 #define RUNREPORT_H
 
-#include "removalobserver.h"
-#include "removaloptions.h"
+#include "removal/removalobserver.h"
+#include "removal/removaloptions.h"
 
 #include <QJsonObject>
 #include <QList>

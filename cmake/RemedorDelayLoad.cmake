@@ -2,8 +2,7 @@
 # one of its KnownDLLs in the program's own folder first: a DLL planted beside the program under
 # such a name would run inside it, elevated when the program is. Each such import is therefore
 # delay-loaded: the DLL is loaded on first use, by LoadLibrary, after the programs' Windows
-# start-up (app/windowsstartup_win.cpp, cli/windowsstartup_win.cpp) has limited the search to
-# the system folder.
+# start-up (startup/windowsstartup_win.cpp) has limited the search to the system folder.
 #
 # For every DLL below, a delay-load import library is made from MinGW's own import library
 # (same exports) with dlltool, into a folder that the link searches before MinGW's: "-luxtheme",

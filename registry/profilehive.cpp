@@ -1,7 +1,7 @@
-#include "profilehive.h"
+#include "registry/profilehive.h"
 
-#include "registrykey.h"
-#include "registrypaths.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
 
 #include <QSet>
 

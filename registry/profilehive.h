@@ -1,7 +1,7 @@
 #ifndef PROFILEHIVE_H
 #define PROFILEHIVE_H
 
-#include "userhive.h"
+#include "registry/userhive.h"
 
 #include <QList>
 #include <QString>

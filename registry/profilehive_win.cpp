@@ -3,8 +3,8 @@
 // the backup and restore privileges, which an administrator's and SYSTEM's token hold but
 // have disabled: they are enabled for each call only.
 
-#include "profilehive.h"
-#include "registryerror.h"
+#include "platform/systemerror.h"
+#include "registry/profilehive.h"
 
 #include <windows.h>
 
@@ -95,7 +95,7 @@ UserHive::Reach ProfileHive::load(QString *reason)
         return UserHive::LoadedByRun;
     // A load that failed on the file's content may still leave the name behind (Wine does).
     RegUnLoadKeyW(HKEY_USERS, mount.c_str());
-    *reason = RegistryError::message(status);
+    *reason = SystemError::message(status);
     return UserHive::NotLoadable;
 }
 
@@ -112,5 +112,5 @@ QString ProfileHive::unloadHive()
             return QString();
         Sleep(100);
     }
-    return RegistryError::message(status);
+    return SystemError::message(status);
 }

@@ -1,6 +1,6 @@
-#include "registrybackup.h"
+#include "registry/registrybackup.h"
 
-#include "registrykey.h"
+#include "registry/registrykey.h"
 
 #include <QDir>
 #include <QFile>

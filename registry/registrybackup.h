@@ -1,8 +1,8 @@
 #ifndef REGISTRYBACKUP_H
 #define REGISTRYBACKUP_H
 
-#include "outputfile.h"
-#include "registrysubtree.h"
+#include "platform/outputfile.h"
+#include "registry/registrysubtree.h"
 
 #include <QByteArray>
 #include <QString>

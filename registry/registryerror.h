@@ -1,7 +1,7 @@
 #ifndef REGISTRYERROR_H
 #define REGISTRYERROR_H
 
-#include "keyremoval.h"
+#include "registry/keyremoval.h"
 
 #include <QString>
 
@@ -12,8 +12,6 @@ class RegistryError
 {
 public:
     static KeyRemoval removalAfter(const QString &path, long errorCode);
-    // The system's text for the error, with its number: "Access is denied. (error 5)".
-    static QString message(long errorCode);
 };
 
 #endif // REGISTRYERROR_H

@@ -1,4 +1,6 @@
-#include "registryerror.h"
+#include "registry/registryerror.h"
+
+#include "platform/systemerror.h"
 
 #include <windows.h>
 
@@ -11,18 +13,6 @@ KeyRemoval RegistryError::removalAfter(const QString &path, long errorCode)
     case ERROR_PATH_NOT_FOUND:
         return { path, KeyRemoval::NotThere, QString() };
     default:
-        return { path, KeyRemoval::Failed, message(errorCode) };
+        return { path, KeyRemoval::Failed, SystemError::message(errorCode) };
     }
-}
-
-QString RegistryError::message(long errorCode)
-{
-    wchar_t *buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, DWORD(errorCode), 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    QString text = QString::fromWCharArray(buffer, int(length)).trimmed();
-    LocalFree(buffer);
-    const QString number = QStringLiteral("error %1").arg(errorCode);
-    return text.isEmpty() ? number : QStringLiteral("%1 (%2)").arg(text, number);
 }

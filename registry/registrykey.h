@@ -1,8 +1,8 @@
 #ifndef REGISTRYKEY_H
 #define REGISTRYKEY_H
 
-#include "keyremoval.h"
-#include "registrysubtree.h"
+#include "registry/keyremoval.h"
+#include "registry/registrysubtree.h"
 
 #include <QString>
 #include <QStringList>

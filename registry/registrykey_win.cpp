@@ -19,9 +19,10 @@
 // link. RegDeleteTreeW follows links, so the subtree is walked here and each key deleted through
 // its own handle (NtDeleteKey).
 
-#include "registryerror.h"
-#include "registrykey.h"
-#include "registrypaths.h"
+#include "platform/systemerror.h"
+#include "registry/registryerror.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
 
 #include <windows.h>
 
@@ -366,7 +367,7 @@ std::optional<RegistrySubtree> RegistryKey::childSubtree(const QString &name, QS
     }
     if (status == ERROR_SUCCESS)
         return subtree;
-    *error = QStringLiteral("%1: %2").arg(failedPath, RegistryError::message(status));
+    *error = QStringLiteral("%1: %2").arg(failedPath, SystemError::message(status));
     return std::nullopt;
 }
 

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-// The registry keys a removal reads and deletes from. Names are exact: the run only ever
-// deletes a child spelled exactly as asked.
+// Windows' own registry keys that a removal reads and deletes from, and the names it gives the
+// user hives it loads. Names are exact: the run only ever deletes a child spelled exactly as
+// asked.
 class RegistryPaths
 {
 public:
@@ -15,29 +16,9 @@ public:
         return QStringLiteral(
             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
     }
-    // The bootstrapper's own entry below uninstall(); its value PeldaLanguage names the
-    // language the product was set up in.
-    static QString bootstrapperName()
-    {
-        return QStringLiteral("{3F1A92C4-7B5E-4D08-9C61-2A8E5B07D3F9}");
-    }
-    static QString machineSettings()
-    {
-        return QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\DAWLIX\\PELDA\\2015");
-    }
-    static QString userSettings()
-    {
-        return QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\DAWLIX\\PELDA\\2015");
-    }
     // The hive of every loaded user profile; each child is one account's hive, named by
     // its security identifier.
     static QString users() { return QStringLiteral("HKEY_USERS"); }
-    // userSettings() as seen in one account's hive below users().
-    static QString userSettingsIn(const QString &userHive)
-    {
-        return users() + QLatin1Char('\\') + userHive
-            + QStringLiteral("\\SOFTWARE\\DAWLIX\\PELDA\\2015");
-    }
     // Whether a hive below users(), or a profile below profileList(), is a user account's:
     // local and domain accounts ("S-1-5-21-…") and Microsoft Entra ID accounts ("S-1-12-1-…"),
     // the rest of the name digits and dashes as in every SID. Never the classes hive beside an

@@ -1,6 +1,6 @@
 // On Windows the registry answers each call itself: a session keeps nothing.
 
-#include "registrysession.h"
+#include "registry/registrysession.h"
 
 class RegistrySession::Files
 {

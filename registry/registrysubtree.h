@@ -1,7 +1,7 @@
 #ifndef REGISTRYSUBTREE_H
 #define REGISTRYSUBTREE_H
 
-#include "registryvalue.h"
+#include "registry/registryvalue.h"
 
 #include <QList>
 #include <QString>

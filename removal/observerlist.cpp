@@ -1,4 +1,4 @@
-#include "observerlist.h"
+#include "removal/observerlist.h"
 
 ObserverList::ObserverList(const QList<RemovalObserver *> &observers)
     : m_observers(observers)

@@ -1,7 +1,7 @@
 #ifndef OBSERVERLIST_H
 #define OBSERVERLIST_H
 
-#include "removalobserver.h"
+#include "removal/removalobserver.h"
 
 #include <QList>
 

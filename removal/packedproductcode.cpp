@@ -1,4 +1,4 @@
-#include "packedproductcode.h"
+#include "removal/packedproductcode.h"
 
 #include <array>
 

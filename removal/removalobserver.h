@@ -1,10 +1,10 @@
 #ifndef REMOVALOBSERVER_H
 #define REMOVALOBSERVER_H
 
-#include "installeroutcome.h"
-#include "keyremoval.h"
-#include "productstate.h"
-#include "userhive.h"
+#include "registry/keyremoval.h"
+#include "registry/userhive.h"
+#include "removal/installeroutcome.h"
+#include "removal/productstate.h"
 
 #include <QString>
 #include <QStringList>

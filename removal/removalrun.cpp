@@ -1,11 +1,12 @@
-#include "removalrun.h"
+#include "removal/removalrun.h"
 
-#include "editioncatalogue.h"
-#include "packedproductcode.h"
-#include "registrybackup.h"
-#include "registrykey.h"
-#include "registrypaths.h"
-#include "windowsinstaller.h"
+#include "catalogue/editioncatalogue.h"
+#include "catalogue/productkeys.h"
+#include "registry/registrybackup.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
+#include "removal/packedproductcode.h"
+#include "removal/windowsinstaller.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,7 +79,7 @@ RemovalRun::Ending RemovalRun::takeSuite(const Bootstrapper &bootstrapper, const
         return ending();
     }
     if (!keepsRegistrations(takePackage(suite)))
-        removeKey(RegistryPaths::uninstall(), RegistryPaths::bootstrapperName());
+        removeKey(RegistryPaths::uninstall(), ProductKeys::bootstrapperName());
     m_observer->stepFinished(suite, RemovalObserver::Step::BootstrapperEntry);
     return Ending::Completed;
 }
@@ -137,7 +138,7 @@ RemovalRun::Bootstrapper RemovalRun::readBootstrapper()
 
 bool RemovalRun::bootstrapperEntryExists()
 {
-    return RegistryKey(RegistryPaths::uninstall()).hasChild(RegistryPaths::bootstrapperName());
+    return RegistryKey(RegistryPaths::uninstall()).hasChild(ProductKeys::bootstrapperName());
 }
 
 QString RemovalRun::bootstrapperRecordedLanguage()
@@ -145,8 +146,8 @@ QString RemovalRun::bootstrapperRecordedLanguage()
     if (!bootstrapperEntryExists())
         return QString();
     const RegistryKey bootstrapper(RegistryPaths::uninstall() + QLatin1Char('\\')
-                                   + RegistryPaths::bootstrapperName());
-    return bootstrapper.stringValue(QStringLiteral("PeldaLanguage"));
+                                   + ProductKeys::bootstrapperName());
+    return bootstrapper.stringValue(ProductKeys::bootstrapperLanguageValue());
 }
 
 QString RemovalRun::bootstrapperLanguage()
@@ -261,8 +262,8 @@ void RemovalRun::removeKeys(const QString &displayName, const QString &productCo
 {
     const QString localeTag = EditionCatalogue::localeForEdition(displayName);
     if (!localeTag.isEmpty()) {
-        removeKey(RegistryPaths::machineSettings(), localeTag);
-        removeKey(RegistryPaths::userSettings(), localeTag);
+        removeKey(ProductKeys::machineSettings(), localeTag);
+        removeKey(ProductKeys::userSettings(), localeTag);
         if (m_options.allUsers)
             m_userSettingsDue.append(displayName);
         m_observer->stepFinished(displayName, RemovalObserver::Step::SettingsKeys);
@@ -313,7 +314,7 @@ void RemovalRun::removeSettingsFrom(const ProfileHive::Profile &profile,
 // there" would bury the few that matter.
 void RemovalRun::removeSettingsIn(const QString &userHive, const QStringList &editions)
 {
-    const QString path = RegistryPaths::userSettingsIn(userHive);
+    const QString path = ProductKeys::userSettingsIn(userHive);
     for (const QString &edition : editions) {
         const QString localeTag = EditionCatalogue::localeForEdition(edition);
         if (m_options.dryRun) {

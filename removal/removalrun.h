@@ -1,13 +1,13 @@
 #ifndef REMOVALRUN_H
 #define REMOVALRUN_H
 
-#include "installeroutcome.h"
-#include "keyremoval.h"
-#include "profilehive.h"
-#include "registrybackup.h"
-#include "registrysession.h"
-#include "removalobserver.h"
-#include "removaloptions.h"
+#include "registry/keyremoval.h"
+#include "registry/profilehive.h"
+#include "registry/registrybackup.h"
+#include "registry/registrysession.h"
+#include "removal/installeroutcome.h"
+#include "removal/removalobserver.h"
+#include "removal/removaloptions.h"
 
 #include <QDeadlineTimer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "windowsinstaller.h"
+#include "removal/windowsinstaller.h"
 
 InstallerOutcome WindowsInstaller::run(const QString &displayName, const QString &commandLine,
                                        int timeoutMs)

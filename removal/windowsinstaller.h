@@ -1,8 +1,8 @@
 #ifndef WINDOWSINSTALLER_H
 #define WINDOWSINSTALLER_H
 
-#include "installeroutcome.h"
-#include "productstate.h"
+#include "removal/installeroutcome.h"
+#include "removal/productstate.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "windowsinstaller.h"
+#include "removal/windowsinstaller.h"
 
-#include "packedproductcode.h"
-#include "registrykey.h"
-#include "registrypaths.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
+#include "removal/packedproductcode.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

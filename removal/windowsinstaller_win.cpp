@@ -1,6 +1,6 @@
-#include "windowsinstaller.h"
+#include "removal/windowsinstaller.h"
 
-#include "registryerror.h"
+#include "platform/systemerror.h"
 
 #include <QDir>
 
@@ -76,7 +76,7 @@ WindowsInstaller::Ending WindowsInstaller::execute(const QString &commandLine, i
     PROCESS_INFORMATION started = {};
     if (!CreateProcessW(path.c_str(), arguments.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &started))
-        return { Ending::NotStarted, 0, RegistryError::message(long(GetLastError())) };
+        return { Ending::NotStarted, 0, SystemError::message(long(GetLastError())) };
     const Handle process(started.hProcess);
     CloseHandle(started.hThread);
 
@@ -86,7 +86,7 @@ WindowsInstaller::Ending WindowsInstaller::execute(const QString &commandLine, i
         return { Ending::TimedOut, 0, QString() };
     DWORD exitCode = 0;
     if (waited != WAIT_OBJECT_0 || !GetExitCodeProcess(process.get(), &exitCode))
-        return { Ending::Crashed, 0, RegistryError::message(long(GetLastError())) };
+        return { Ending::Crashed, 0, SystemError::message(long(GetLastError())) };
     if (isException(exitCode))
         return { Ending::Crashed, int(exitCode), exceptionText(exitCode) };
     return { Ending::Exited, int(exitCode), QString() };

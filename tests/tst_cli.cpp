@@ -1,8 +1,8 @@
-#include "editioncatalogue.h"
-#include "machinekeys.h"
-#include "packedproductcode.h"
-#include "regfile.h"
-#include "registrysandbox.h"
+#include "catalogue/editioncatalogue.h"
+#include "registry/standin/regfile.h"
+#include "removal/packedproductcode.h"
+#include "tests/support/machinekeys.h"
+#include "tests/support/registrysandbox.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

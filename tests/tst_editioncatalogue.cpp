@@ -1,5 +1,5 @@
-#include "editioncatalogue.h"
-#include "remedorwiz.h"
+#include "catalogue/editioncatalogue.h"
+#include "wizard/remedorwiz.h"
 
 #include <QtTest>
 

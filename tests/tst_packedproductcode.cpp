@@ -1,5 +1,5 @@
-#include "editioncatalogue.h"
-#include "packedproductcode.h"
+#include "catalogue/editioncatalogue.h"
+#include "removal/packedproductcode.h"
 
 #include <QRegularExpression>
 #include <QtTest>

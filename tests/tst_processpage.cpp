@@ -1,5 +1,5 @@
-#include "processpage.h"
-#include "remedorwiz.h"
+#include "wizard/processpage.h"
+#include "wizard/remedorwiz.h"
 
 #include <QAbstractButton>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "regfile.h"
+#include "registry/standin/regfile.h"
 
 #include <QStringEncoder>
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "processpage.h"
-#include "registrykey.h"
-#include "registrypaths.h"
-#include "registrysandbox.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
+#include "tests/support/registrysandbox.h"
+#include "wizard/processpage.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "editioncatalogue.h"
-#include "machinekeys.h"
-#include "packedproductcode.h"
-#include "processpage.h"
-#include "registrysandbox.h"
-#include "remedorwiz.h"
+#include "catalogue/editioncatalogue.h"
+#include "removal/packedproductcode.h"
+#include "tests/support/machinekeys.h"
+#include "tests/support/registrysandbox.h"
+#include "wizard/processpage.h"
+#include "wizard/remedorwiz.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

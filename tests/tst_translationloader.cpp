@@ -1,6 +1,6 @@
-#include "remedorwiz.h"
-#include "startuparguments.h"
-#include "translationloader.h"
+#include "startup/startuparguments.h"
+#include "wizard/remedorwiz.h"
+#include "wizard/translationloader.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "editioncatalogue.h"
-#include "finishpage.h"
-#include "processpage.h"
-#include "remedorwiz.h"
-#include "translationloader.h"
+#include "catalogue/editioncatalogue.h"
+#include "wizard/finishpage.h"
+#include "wizard/processpage.h"
+#include "wizard/remedorwiz.h"
+#include "wizard/translationloader.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "editioncatalogue.h"
-#include "finishpage.h"
-#include "remedorwiz.h"
-#include "runlock.h"
-#include "wizardimage.h"
+#include "catalogue/editioncatalogue.h"
+#include "platform/runlock.h"
+#include "wizard/finishpage.h"
+#include "wizard/remedorwiz.h"
+#include "wizard/wizardimage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

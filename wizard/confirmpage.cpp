@@ -1,7 +1,7 @@
-#include "confirmpage.h"
+#include "wizard/confirmpage.h"
 
-#include "editioncatalogue.h"
-#include "remedorwiz.h"
+#include "catalogue/editioncatalogue.h"
+#include "wizard/remedorwiz.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

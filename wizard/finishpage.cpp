@@ -1,7 +1,7 @@
-#include "finishpage.h"
+#include "wizard/finishpage.h"
 
-#include "processpage.h"
-#include "wizardimage.h"
+#include "wizard/processpage.h"
+#include "wizard/wizardimage.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #ifndef FINISHPAGE_H
 #define FINISHPAGE_H
 
-#include "installeroutcome.h"
-#include "keyremoval.h"
+#include "registry/keyremoval.h"
+#include "removal/installeroutcome.h"
 
 #include <QWizardPage>
 

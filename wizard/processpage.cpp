@@ -1,6 +1,6 @@
-#include "processpage.h"
+#include "wizard/processpage.h"
 
-#include "remedorwiz.h"
+#include "wizard/remedorwiz.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,10 +1,10 @@
 #ifndef PROCESSPAGE_H
 #define PROCESSPAGE_H
 
-#include "installeroutcome.h"
-#include "keyremoval.h"
-#include "removalobserver.h"
-#include "removalrun.h"
+#include "registry/keyremoval.h"
+#include "removal/installeroutcome.h"
+#include "removal/removalobserver.h"
+#include "removal/removalrun.h"
 
 #include <QWizardPage>
 

@@ -1,7 +1,7 @@
-#include "productspage.h"
+#include "wizard/productspage.h"
 
-#include "editioncatalogue.h"
-#include "remedorwiz.h"
+#include "catalogue/editioncatalogue.h"
+#include "wizard/remedorwiz.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
-#include "remedorwiz.h"
+#include "wizard/remedorwiz.h"
 
-#include "confirmpage.h"
-#include "editioncatalogue.h"
-#include "finishpage.h"
-#include "packedproductcode.h"
-#include "processpage.h"
-#include "productspage.h"
-#include "runlock.h"
-#include "welcomepage.h"
-#include "wizardimage.h"
+#include "catalogue/editioncatalogue.h"
+#include "platform/runlock.h"
+#include "removal/packedproductcode.h"
+#include "wizard/confirmpage.h"
+#include "wizard/finishpage.h"
+#include "wizard/processpage.h"
+#include "wizard/productspage.h"
+#include "wizard/welcomepage.h"
+#include "wizard/wizardimage.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

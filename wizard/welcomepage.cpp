@@ -1,7 +1,7 @@
-#include "welcomepage.h"
+#include "wizard/welcomepage.h"
 
-#include "remedorwiz.h"
-#include "wizardimage.h"
+#include "wizard/remedorwiz.h"
+#include "wizard/wizardimage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "wizardimage.h"
+#include "wizard/wizardimage.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -18,8 +18,8 @@
 //                                  file's folder immutable (chattr +i), as if the registry
 //                                  refused every later change. Whoever set it unlocks it.
 
-#include "packedproductcode.h"
-#include "registrykey.h"
+#include "registry/registrykey.h"
+#include "removal/packedproductcode.h"
 
 #include <QCoreApplication>
 #include <QFile>

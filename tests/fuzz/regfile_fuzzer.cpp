@@ -3,8 +3,8 @@
 // a backup of its keys, and deleting any of its keys leaves a file that parses again, without
 // that key, with every other key still there.
 
-#include "regfile.h"
-#include "registrybackup.h"
+#include "registry/registrybackup.h"
+#include "registry/standin/regfile.h"
 
 #include <QStringEncoder>
 

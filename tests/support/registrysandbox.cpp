@@ -1,6 +1,6 @@
-#include "registrysandbox.h"
+#include "tests/support/registrysandbox.h"
 
-#include "regfile.h"
+#include "registry/standin/regfile.h"
 
 #include <QDir>
 #include <QFile>

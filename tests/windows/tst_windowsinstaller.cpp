@@ -1,5 +1,5 @@
-#include "outputfile.h"
-#include "windowsinstaller.h"
+#include "platform/outputfile.h"
+#include "removal/windowsinstaller.h"
 
 #include <QtTest>
 

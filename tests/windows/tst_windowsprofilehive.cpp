@@ -1,6 +1,7 @@
-#include "profilehive.h"
-#include "registrykey.h"
-#include "registrypaths.h"
+#include "catalogue/productkeys.h"
+#include "registry/profilehive.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
 
 #include <QtTest>
 
@@ -115,7 +116,7 @@ void tst_WindowsProfileHive::loadRemoveUnload()
         ProfileHive hive(profile);
         QVERIFY2(hive.isLoaded(), qPrintable(hive.report().reason));
         QCOMPARE(mountsLeft(), QStringList { "Remedor-" + accounts[0] });
-        RegistryKey settings(RegistryPaths::userSettingsIn(hive.mountName()));
+        RegistryKey settings(ProductKeys::userSettingsIn(hive.mountName()));
         QCOMPARE(settings.removeChildKey(QStringLiteral("de-DE")).status, KeyRemoval::Removed);
         QCOMPARE(settings.childKeys(), QStringList { "ja-JP" });
         QVERIFY2(hive.unload(), qPrintable(hive.report().reason));

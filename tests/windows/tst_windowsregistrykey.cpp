@@ -1,5 +1,5 @@
-#include "registryerror.h"
-#include "registrykey.h"
+#include "registry/registryerror.h"
+#include "registry/registrykey.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "editioncatalogue.h"
-#include "processpage.h"
-#include "remedorwiz.h"
+#include "catalogue/editioncatalogue.h"
+#include "wizard/processpage.h"
+#include "wizard/remedorwiz.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #ifndef REGFILE_H
 #define REGFILE_H
 
-#include "registryvalue.h"
+#include "registry/registryvalue.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -6,9 +6,9 @@
 // The mutex is created for SYSTEM and the Administrators group only, so that a standard user
 // can neither take it nor hold it while a run has it.
 
-#include "runlock.h"
+#include "platform/runlock.h"
 
-#include "registryerror.h"
+#include "platform/systemerror.h"
 
 #include <windows.h>
 
@@ -49,7 +49,7 @@ RunLock::Outcome RunLock::acquire()
     DWORD error = ERROR_SUCCESS;
     const HANDLE mutex = openMutex(error);
     if (!mutex) {
-        m_error = RegistryError::message(long(error));
+        m_error = SystemError::message(long(error));
         return Outcome::Failed;
     }
     switch (WaitForSingleObject(mutex, 0)) {
@@ -61,7 +61,7 @@ RunLock::Outcome RunLock::acquire()
         CloseHandle(mutex);
         return Outcome::Busy;
     default:
-        m_error = RegistryError::message(long(GetLastError()));
+        m_error = SystemError::message(long(GetLastError()));
         CloseHandle(mutex);
         return Outcome::Failed;
     }

@@ -1,4 +1,4 @@
-#include "outputfile.h"
+#include "platform/outputfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The stand-ins: Qt gets the whole command line, and the program reads it as Qt does.
 
-#include "startuparguments.h"
+#include "startup/startuparguments.h"
 
 #include <QCoreApplication>
 

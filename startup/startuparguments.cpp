@@ -1,4 +1,4 @@
-#include "startuparguments.h"
+#include "startup/startuparguments.h"
 
 #include <cstring>
 #include <string>

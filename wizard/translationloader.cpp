@@ -1,4 +1,4 @@
-#include "translationloader.h"
+#include "wizard/translationloader.h"
 
 #include <QFile>
 #include <QTranslator>

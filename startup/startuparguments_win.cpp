@@ -1,7 +1,7 @@
 // Windows: Qt gets the command line without its own options, and the program reads every
 // argument as Windows hands it over, in UTF-16, whatever the system's code page.
 
-#include "startuparguments.h"
+#include "startup/startuparguments.h"
 
 #include <windows.h>
 

@@ -8,11 +8,11 @@
 // The hive of a profile loaded by a run, HKEY_USERS\Remedor-<SID>, is the profile's own file
 // (see profilehive_regfile.cpp), its keys written there below HKEY_CURRENT_USER.
 
-#include "profilehive.h"
-#include "regfile.h"
-#include "registrykey.h"
-#include "registrypaths.h"
-#include "registrysession_regfile.h"
+#include "registry/profilehive.h"
+#include "registry/registrykey.h"
+#include "registry/registrypaths.h"
+#include "registry/standin/regfile.h"
+#include "registry/standin/registrysession_regfile.h"
 
 #include <QSaveFile>
 

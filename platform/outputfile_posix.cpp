@@ -1,7 +1,7 @@
 // Output files on POSIX systems: every file is reached from a handle on its folder whose real
 // path (/proc/self/fd) is the folder asked for, opened with O_NOFOLLOW, and checked with fstat.
 
-#include "outputfile.h"
+#include "platform/outputfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "registrysession_regfile.h"
+#include "registry/standin/registrysession_regfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 // never followed through a link, never written, never truncated and must be a plain file; a
 // lock that cannot be taken is a failure, never a licence to run unlocked.
 
-#include "runlock.h"
+#include "platform/runlock.h"
 
 #include <QFile>
 

@@ -6,8 +6,8 @@
 // kept for the keys reached under the mount name), and unloading only forgets it, as every
 // change is written to the file at once.
 
-#include "profilehive.h"
-#include "registrysession_regfile.h"
+#include "registry/profilehive.h"
+#include "registry/standin/registrysession_regfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // path must be the path asked for (a junction on the folder's path leads elsewhere). Ownership
 // and the access list are read from the handle.
 
-#include "outputfile.h"
+#include "platform/outputfile.h"
 
 #include <QDir>
 #include <QFileInfo>
