@@ -1,5 +1,8 @@
 #include "platform/platform.h"
 
+#include "platform/kernelhandle_win.h"
+#include "platform/windowsaccount_win.h"
+
 #include <atomic>
 #include <vector>
 
@@ -19,31 +22,11 @@ BOOL WINAPI onConsoleControl(DWORD event)
     return TRUE;
 }
 
-// A token handle, closed whichever way the function that opened it returns.
-class TokenHandle
-{
-public:
-    TokenHandle() = default;
-    ~TokenHandle()
-    {
-        if (m_token)
-            CloseHandle(m_token);
-    }
-    TokenHandle(const TokenHandle &) = delete;
-    TokenHandle &operator=(const TokenHandle &) = delete;
-
-    HANDLE get() const { return m_token; }
-    HANDLE *receive() { return &m_token; }
-
-private:
-    HANDLE m_token = nullptr;
-};
-
 } // namespace
 
 bool Platform::isElevated()
 {
-    TokenHandle token;
+    KernelHandle token;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.receive()))
         return false;
     TOKEN_ELEVATION elevation = {};
@@ -67,24 +50,8 @@ bool Platform::interruptRequested()
 // accounts as well as people.
 QString Platform::accountName()
 {
-    TokenHandle token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.receive()))
-        return QString();
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
-        return QString();
-    const PSID sid = reinterpret_cast<const TOKEN_USER *>(buffer.data())->User.Sid;
-    wchar_t name[256];
-    wchar_t domain[256];
-    DWORD nameLength = 256;
-    DWORD domainLength = 256;
-    SID_NAME_USE use;
-    if (!LookupAccountSidW(nullptr, sid, name, &nameLength, domain, &domainLength, &use))
-        return QString();
-    const QString user = QString::fromWCharArray(name, int(nameLength));
-    return domainLength == 0
-        ? user
-        : QString::fromWCharArray(domain, int(domainLength)) + QLatin1Char('\\') + user;
+    const std::vector<char> user = WindowsAccount::processUser();
+    return user.empty()
+        ? QString()
+        : WindowsAccount::name(reinterpret_cast<const TOKEN_USER *>(user.data())->User.Sid);
 }

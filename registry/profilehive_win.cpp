@@ -3,6 +3,7 @@
 // the backup and restore privileges, which an administrator's and SYSTEM's token hold but
 // have disabled: they are enabled for each call only.
 
+#include "platform/kernelhandle_win.h"
 #include "platform/systemerror.h"
 #include "registry/profilehive.h"
 
@@ -22,28 +23,27 @@ public:
         TOKEN_PRIVILEGES wanted {};
         wanted.PrivilegeCount = 1;
         wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &m_token)
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
+                              m_token.receive())
             || !LookupPrivilegeValueW(nullptr, name, &wanted.Privileges[0].Luid))
             return;
         DWORD size = sizeof m_previous;
         // Without the privilege the call succeeds with ERROR_NOT_ALL_ASSIGNED; the load then
         // fails with the system's own reason.
-        m_adjusted
-            = AdjustTokenPrivileges(m_token, FALSE, &wanted, sizeof m_previous, &m_previous, &size)
+        m_adjusted = AdjustTokenPrivileges(m_token.get(), FALSE, &wanted, sizeof m_previous,
+                                           &m_previous, &size)
             && GetLastError() == ERROR_SUCCESS;
     }
     ~EnabledPrivilege()
     {
         if (m_adjusted)
-            AdjustTokenPrivileges(m_token, FALSE, &m_previous, 0, nullptr, nullptr);
-        if (m_token)
-            CloseHandle(m_token);
+            AdjustTokenPrivileges(m_token.get(), FALSE, &m_previous, 0, nullptr, nullptr);
     }
     EnabledPrivilege(const EnabledPrivilege &) = delete;
     EnabledPrivilege &operator=(const EnabledPrivilege &) = delete;
 
 private:
-    HANDLE m_token = nullptr;
+    KernelHandle m_token;
     TOKEN_PRIVILEGES m_previous {};
     bool m_adjusted = false;
 };

@@ -1,5 +1,6 @@
 #include "removal/windowsinstaller.h"
 
+#include "platform/kernelhandle_win.h"
 #include "platform/systemerror.h"
 
 #include <QDir>
@@ -11,23 +12,6 @@
 #include <msi.h>
 
 namespace {
-
-// A handle closed whichever way the function that holds it returns.
-class Handle
-{
-public:
-    explicit Handle(HANDLE handle)
-        : m_handle(handle)
-    {
-    }
-    ~Handle() { CloseHandle(m_handle); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 // Windows looks for a bare program name beside the running program and in the current
 // folder before System32; the wizard runs elevated, so it names the system's own installer.
@@ -77,8 +61,8 @@ WindowsInstaller::Ending WindowsInstaller::execute(const QString &commandLine, i
     if (!CreateProcessW(path.c_str(), arguments.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &started))
         return { Ending::NotStarted, 0, SystemError::message(long(GetLastError())) };
-    const Handle process(started.hProcess);
-    CloseHandle(started.hThread);
+    const KernelHandle process(started.hProcess);
+    const KernelHandle thread(started.hThread);
 
     const DWORD waited
         = WaitForSingleObject(process.get(), timeoutMs < 0 ? INFINITE : DWORD(timeoutMs));
