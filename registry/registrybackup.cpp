@@ -1,55 +1,14 @@
 #include "registry/registrybackup.h"
 
+#include "registry/regformat.h"
 #include "registry/registrykey.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
-#include <QtEndian>
 
 #include <optional>
-
-namespace {
-
-const QLatin1String headerLine("Windows Registry Editor Version 5.00\r\n");
-const QLatin1String lineEnd("\r\n");
-
-QByteArray utf16(const QString &text)
-{
-    QStringEncoder encoder(QStringEncoder::Utf16LE);
-    return encoder(text);
-}
-
-QByteArray fileStart()
-{
-    return QByteArray("\xFF\xFE") + utf16(headerLine);
-}
-
-// The registry editor's escapes: a backslash and a double quote each behind a backslash.
-QString quoted(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// REG_SZ data that an import of "text" gives back byte for byte: one line of UTF-16 with its
-// terminating NUL and no other. Anything else is written as hex(1), which keeps every byte.
-std::optional<QString> plainString(const QByteArray &data)
-{
-    if (data.size() < 2 || data.size() % 2 != 0)
-        return std::nullopt;
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(data.constData()),
-                                            data.size() / 2 - 1);
-    if (text.contains(QChar(0)) || text.contains(QLatin1Char('\r'))
-        || text.contains(QLatin1Char('\n')) || utf16(text + QChar(0)) != data)
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
 
 RegistryBackup::RegistryBackup(const QString &fileName)
     : m_fileName(fileName)
@@ -103,7 +62,8 @@ QString RegistryBackup::add(const RegistrySubtree &subtree)
     const QString why = open();
     if (!why.isEmpty())
         return failure(why);
-    const QString failed = append(m_start + m_separator + utf16(exportText(subtree)));
+    const QString failed
+        = append(m_start + m_separator + RegFormat::encoded(RegFormat::exportText(subtree)));
     if (!failed.isEmpty())
         return failure(failed);
     m_start.clear();
@@ -130,13 +90,15 @@ QString RegistryBackup::open()
         return why;
     }
     m_end = bytes.size();
-    m_start = bytes.isEmpty() ? fileStart() : QByteArray();
-    const QByteArray tail = bytes.isEmpty() ? fileStart() : bytes;
+    m_start = bytes.isEmpty() ? RegFormat::fileStart() : QByteArray();
+    const QByteArray tail = bytes.isEmpty() ? RegFormat::fileStart() : bytes;
     // Each key begins after a blank line, whatever the end of the file looked like.
-    if (tail.endsWith(utf16(lineEnd + lineEnd)))
+    if (tail.endsWith(RegFormat::encoded(RegFormat::lineEnd() + RegFormat::lineEnd())))
         m_separator.clear();
     else
-        m_separator = utf16(tail.endsWith(utf16(lineEnd)) ? lineEnd : lineEnd + lineEnd);
+        m_separator = RegFormat::encoded(tail.endsWith(RegFormat::encoded(RegFormat::lineEnd()))
+                                             ? RegFormat::lineEnd()
+                                             : RegFormat::lineEnd() + RegFormat::lineEnd());
     return QString();
 }
 
@@ -156,7 +118,7 @@ QString RegistryBackup::append(const QByteArray &bytes)
 // UTF-16 characters).
 QString RegistryBackup::checkContent(const QByteArray &bytes)
 {
-    if (!bytes.isEmpty() && (!bytes.startsWith(fileStart()) || bytes.size() % 2 != 0))
+    if (!bytes.isEmpty() && (!bytes.startsWith(RegFormat::fileStart()) || bytes.size() % 2 != 0))
         return QStringLiteral("it holds something other than a registry export in UTF-16 "
                               "(\"Windows Registry Editor Version 5.00\")");
     return QString();
@@ -184,58 +146,6 @@ QString RegistryBackup::unwritableName(const RegistrySubtree &subtree)
         }
     }
     return QString();
-}
-
-QString RegistryBackup::exportText(const RegistrySubtree &subtree)
-{
-    QString text;
-    for (const RegistrySubtree::Key &key : subtree.keys) {
-        text += QLatin1Char('[') + key.path + QLatin1Char(']') + lineEnd;
-        for (const RegistryValue &value : key.values)
-            text += valueLine(value) + lineEnd;
-        text += lineEnd;
-    }
-    return text;
-}
-
-QString RegistryBackup::valueLine(const RegistryValue &value)
-{
-    const QString start
-        = (value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name)) + QLatin1Char('=');
-    if (value.type == RegistryValue::String) {
-        if (const std::optional<QString> text = plainString(value.data))
-            return start + quoted(*text);
-    }
-    if (value.type == RegistryValue::Dword && value.data.size() == sizeof(quint32)) {
-        const quint32 number = qFromLittleEndian<quint32>(value.data.constData());
-        return start + QStringLiteral("dword:%1").arg(number, 8, 16, QLatin1Char('0'));
-    }
-    const QString type = value.type == RegistryValue::Binary
-        ? QStringLiteral("hex")
-        : QStringLiteral("hex(%1)").arg(value.type, 0, 16);
-    return hexData(start + type + QLatin1Char(':'), value.data);
-}
-
-// Comma-separated pairs of hex digits, wrapped as the registry editor wraps them: a line ends
-// in ",\" once it reaches 77 columns, and the next one goes on after two blanks.
-QString RegistryBackup::hexData(const QString &start, const QByteArray &data)
-{
-    static const char digits[] = "0123456789abcdef";
-    QString text;
-    QString line = start;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const uchar byte = uchar(data.at(i));
-        line += QLatin1Char(digits[byte >> 4]);
-        line += QLatin1Char(digits[byte & 0xf]);
-        if (i + 1 == data.size())
-            break;
-        line += QLatin1Char(',');
-        if (line.size() >= 77) {
-            text += line + QLatin1Char('\\') + lineEnd;
-            line = QStringLiteral("  ");
-        }
-    }
-    return text + line;
 }
 
 QString RegistryBackup::failure(const QString &why) const

@@ -35,17 +35,12 @@ public:
     // NUL cannot be written faithfully in the format and are refused.
     QString add(const RegistrySubtree &subtree);
 
-    // The keys as the registry editor exports them: a "[path]" line, the values, a blank line.
-    static QString exportText(const RegistrySubtree &subtree);
-
 private:
     QString open();
     QString append(const QByteArray &bytes);
     static QString checkContent(const QByteArray &bytes);
     static QString unwritableName(const RegistrySubtree &subtree);
     QString failure(const QString &why) const;
-    static QString valueLine(const RegistryValue &value);
-    static QString hexData(const QString &start, const QByteArray &data);
 
     QString m_fileName;
     OutputFile m_file;

@@ -1,5 +1,7 @@
 #include "registry/standin/regfile.h"
 
+#include "registry/regformat.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -7,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-const QLatin1String versionLine("Windows Registry Editor Version 5.00");
 
 const char *const hives[] = { "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT",
                               "HKEY_USERS", "HKEY_CURRENT_CONFIG" };
@@ -180,8 +180,8 @@ std::optional<RegFile> RegFile::parse(const QByteArray &bytes, QString *error)
             return fail(QStringLiteral("line %1 is not valid text").arg(i + 1));
     }
 
-    if (file.m_lines.isEmpty() || file.lineText(0).trimmed() != versionLine)
-        return fail(QStringLiteral("the first line is not \"%1\"").arg(versionLine));
+    if (file.m_lines.isEmpty() || file.lineText(0).trimmed() != RegFormat::versionLine())
+        return fail(QStringLiteral("the first line is not \"%1\"").arg(RegFormat::versionLine()));
 
     for (qsizetype i = 1; i < file.m_lines.size();) {
         const QString text = file.lineText(i).trimmed();

@@ -3,7 +3,7 @@
 // a backup of its keys, and deleting any of its keys leaves a file that parses again, without
 // that key, with every other key still there.
 
-#include "registry/registrybackup.h"
+#include "registry/regformat.h"
 #include "registry/standin/regfile.h"
 
 #include <QStringEncoder>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<RegFile> backup = RegFile::parse(
         "\xFF\xFE"
         + QByteArray(encoder(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n")
-                             + RegistryBackup::exportText(keys))));
+                             + RegFormat::exportText(keys))));
     for (const RegistrySubtree::Key &key : keys.keys) {
         if (!backup || backup->values(key.path) != key.values)
             __builtin_trap();
