@@ -156,6 +156,9 @@ start_bench_xvfb() {
 }
 
 if wanted startup || wanted memory; then
+    # Remedor takes its run lock as the wizard does, beside a stand-in registry's file.
+    mkdir -p "$work/startup-machine"
+    export REMEDOR_REGISTRY=$work/startup-machine/registry.reg
     for platform in offscreen xcb; do
         export QT_QPA_PLATFORM=$platform
         [ "$platform" = xcb ] && start_bench_xvfb
@@ -170,7 +173,7 @@ if wanted startup || wanted memory; then
             peak_memory "$platform"
         fi
     done
-    unset QT_QPA_PLATFORM
+    unset QT_QPA_PLATFORM REMEDOR_REGISTRY
 fi
 
 if wanted registry; then
