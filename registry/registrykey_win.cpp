@@ -12,12 +12,13 @@
 // Keys are only ever opened (RegOpenKeyExW), never created, so reading a missing key leaves
 // the registry as it was.
 //
-// Every key the run backs up or deletes, and every key below it, is opened with
-// REG_OPTION_OPEN_LINK: a registry link, which a user can create in their own hive (or in a key
-// an installer left writable), is opened as itself and never followed to the key it names. A
-// key that is itself a link is left alone; a link below a key being deleted is deleted as the
-// link. RegDeleteTreeW follows links, so the subtree is walked here and each key deleted through
-// its own handle (NtDeleteKey).
+// Every key is opened level by level from its hive's root, each level with REG_OPTION_OPEN_LINK:
+// a registry link, which a user can create in their own hive (or in a key an installer left
+// writable), is opened as itself and never followed to the key it names. A link on the path to a
+// key stops there: nothing below it is read or touched. A key the run deletes that is a link, or
+// a link below such a key, is deleted as the link, and what it names stays. RegDeleteTreeW
+// follows links, so the subtree is walked here and each key deleted through its own handle
+// (NtDeleteKey).
 
 #include "platform/systemerror.h"
 #include "registry/registryerror.h"
@@ -32,6 +33,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Deletes the key the handle is open on, which has no subkeys left: a link goes as the link.
 extern "C" NTSTATUS NTAPI NtDeleteKey(HANDLE key);
@@ -99,7 +102,26 @@ bool isLink(HKEY key)
         && type == REG_LINK;
 }
 
-const char linkReason[] = "a registry link; not followed";
+const char linkOnPathReason[] = "a registry link on the path; not followed";
+
+// What opening a path level by level reports for a link on it: no registry function returns
+// this code for a key, so it can mean nothing else.
+constexpr LSTATUS linkOnPath = ERROR_CANT_RESOLVE_FILENAME;
+
+// The outcome of deleting the key at path after status, which may be a link on its path.
+KeyRemoval removalAfter(const QString &path, LSTATUS status)
+{
+    if (status == linkOnPath)
+        return { path, KeyRemoval::Failed, QLatin1String(linkOnPathReason) };
+    return RegistryError::removalAfter(path, status);
+}
+
+QString readFailure(const QString &path, LSTATUS status)
+{
+    return QStringLiteral("%1: %2").arg(path,
+                                        status == linkOnPath ? QLatin1String(linkOnPathReason)
+                                                             : SystemError::message(status));
+}
 
 // Hands each child's name to visit, in the registry's order, until visit says it is done;
 // says whether it did. The end of the list, or a key that went away meanwhile, ends it too.
@@ -244,7 +266,8 @@ public:
         const QString hiveName = separator < 0 ? path : path.left(separator);
         const QString subPath = separator < 0 ? QString() : path.mid(separator + 1);
         hive = hiveKey(hiveName);
-        subKey = wide(subPath);
+        for (const QString &level : subPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
+            levels.push_back(wide(level));
 
         const bool installerClasses = hive == HKEY_CLASSES_ROOT
             && (subPath.compare(QLatin1String("Installer"), Qt::CaseInsensitive) == 0
@@ -255,11 +278,27 @@ public:
         view = installerClasses || profiles ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
     }
 
+    // Opens the key level by level from the hive's root, each level as itself; a link on the
+    // way is linkOnPath, and nothing below it is opened.
     LSTATUS open(REGSAM access, KeyHandle &key) const
     {
         if (!hive)
             return ERROR_FILE_NOT_FOUND;
-        return RegOpenKeyExW(hive, subKey.c_str(), 0, access | view, key.receive());
+        if (levels.empty())
+            return RegOpenKeyExW(hive, L"", 0, access | view, key.receive());
+        KeyHandle parent;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            KeyHandle level;
+            const LSTATUS status = openChild(i == 0 ? hive : parent.get(), levels[i],
+                                             access | KEY_QUERY_VALUE | view, level);
+            if (status != ERROR_SUCCESS)
+                return status;
+            if (isLink(level.get()))
+                return linkOnPath;
+            std::swap(*parent.receive(), *level.receive());
+        }
+        std::swap(*key.receive(), *parent.receive());
+        return ERROR_SUCCESS;
     }
 
     // Where a key below this one sits in the native view, which a registry import writes to:
@@ -277,7 +316,7 @@ public:
     }
 
     HKEY hive = nullptr;
-    std::wstring subKey; // the path below the hive
+    std::vector<std::wstring> levels; // the keys on the path below the hive
     REGSAM view = KEY_WOW64_32KEY;
 };
 
@@ -358,16 +397,15 @@ std::optional<RegistrySubtree> RegistryKey::childSubtree(const QString &name, QS
         KeyHandle child;
         status = openChild(parent.get(), childName,
                            KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | d->view, child);
-        if (status == ERROR_SUCCESS && isLink(child.get())) {
-            *error = QStringLiteral("%1: %2").arg(path, QLatin1String(linkReason));
-            return std::nullopt;
-        }
+        // A link holds nothing of its own to restore, and what it names is not the run's.
+        if (status == ERROR_SUCCESS && isLink(child.get()))
+            return subtree;
         if (status == ERROR_SUCCESS)
             status = appendSubtree(child.get(), d->nativePath(path), d->view, subtree, &failedPath);
     }
     if (status == ERROR_SUCCESS)
         return subtree;
-    *error = QStringLiteral("%1: %2").arg(failedPath, SystemError::message(status));
+    *error = readFailure(failedPath, status);
     return std::nullopt;
 }
 
@@ -377,8 +415,8 @@ QString RegistryKey::damage()
 }
 
 // The exact-case test comes first: the registry itself ignores letter case. The child is
-// opened as itself; a link is left alone, and anything else goes with everything below it,
-// key by key through its own handle, in the parent's view.
+// opened as itself and goes with everything below it, key by key through its own handle, in
+// the parent's view; a link goes as the link.
 KeyRemoval RegistryKey::removeChildKey(const QString &name)
 {
     const QString path = m_path + QLatin1Char('\\') + name;
@@ -388,7 +426,7 @@ KeyRemoval RegistryKey::removeChildKey(const QString &name)
     KeyHandle parent;
     LSTATUS status = d->open(KEY_ENUMERATE_SUB_KEYS, parent);
     if (status != ERROR_SUCCESS)
-        return RegistryError::removalAfter(path, status);
+        return removalAfter(path, status);
     const std::wstring childName = wide(name);
     if (!hasChildSpelled(parent.get(), childName))
         return { path, KeyRemoval::NotThere, QString() };
@@ -397,7 +435,5 @@ KeyRemoval RegistryKey::removeChildKey(const QString &name)
                        DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | d->view, child);
     if (status != ERROR_SUCCESS)
         return RegistryError::removalAfter(path, status);
-    if (isLink(child.get()))
-        return { path, KeyRemoval::Failed, QLatin1String(linkReason) };
     return RegistryError::removalAfter(path, deleteSubtree(child.get(), d->view));
 }

@@ -7,8 +7,6 @@
 
 #include <winternl.h>
 
-extern "C" NTSTATUS NTAPI NtDeleteKey(HANDLE key);
-
 // The registry backend against a real registry (run in a throwaway Wine prefix by
 // scripts/test-windows.sh): the 32-bit view, exact-case deletion, and no key ever created.
 // Fixtures are written and checked with the Win32 API, naming the view explicitly.
@@ -420,28 +418,18 @@ bool createLink(const QString &path, const QString &target)
     return status == ERROR_SUCCESS;
 }
 
-// Deletes the link itself (every registry function that takes a name follows it).
-void deleteLink(const QString &path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wide(path).c_str(), REG_OPTION_OPEN_LINK, DELETE | view32,
-                      &key)
-        != ERROR_SUCCESS)
-        return;
-    NtDeleteKey(key);
-    RegCloseKey(key);
-}
-
 } // namespace
 
-// A link where a key of the run is looked for is neither backed up nor deleted, and the key it
-// names stays; a link below a key that goes is deleted as the link, and what it names stays.
+// A link where a key of the run is looked for is deleted as the link, with nothing to back up;
+// a link below a key that goes is deleted as the link; a link on the path to a key stops the
+// path there. What each link names stays.
 void tst_WindowsRegistryKey::registryLinksAreNeverFollowed()
 {
     const QString scratch = QString::fromWCharArray(machineScratch);
     const QString target = scratch + QStringLiteral("\\Target");
     QVERIFY(
         setString(HKEY_LOCAL_MACHINE, target, view32, QStringLiteral("Keep"), QStringLiteral("1")));
+    QVERIFY(createKey(HKEY_LOCAL_MACHINE, target + QStringLiteral("\\Sub"), view32));
     QVERIFY(createKey(HKEY_LOCAL_MACHINE, scratch + QStringLiteral("\\Parent"), view32));
     // The 32-bit view's HKLM\SOFTWARE is SOFTWARE\WOW6432Node in the native one.
     const QString native = QStringLiteral("SOFTWARE\\WOW6432Node\\RemedorRegistryTest\\Target");
@@ -452,23 +440,28 @@ void tst_WindowsRegistryKey::registryLinksAreNeverFollowed()
                          QStringLiteral("Keep")),
              "the link does not lead to its target");
 
-    RegistryKey key(machinePath);
+    RegistryKey throughLink(machinePath + QStringLiteral("\\Linked"));
     QString why;
-    QVERIFY(!key.childSubtree(QStringLiteral("Linked"), &why));
-    QVERIFY2(why.endsWith(QStringLiteral("\\Linked: a registry link; not followed")),
+    QVERIFY(!throughLink.hasChild(QStringLiteral("Sub")));
+    QVERIFY(!throughLink.childSubtree(QStringLiteral("Sub"), &why));
+    QVERIFY2(why.endsWith(QStringLiteral("\\Sub: a registry link on the path; not followed")),
              qPrintable(why));
-    const KeyRemoval linked = key.removeChildKey(QStringLiteral("Linked"));
-    QCOMPARE(linked.status, KeyRemoval::Failed);
-    QCOMPARE(linked.reason, QStringLiteral("a registry link; not followed"));
+    QCOMPARE(throughLink.removeChildKey(QStringLiteral("Sub")),
+             (KeyRemoval { throughLink.path() + QStringLiteral("\\Sub"), KeyRemoval::Failed,
+                           QStringLiteral("a registry link on the path; not followed") }));
+
+    RegistryKey key(machinePath);
+    const std::optional<RegistrySubtree> linked = key.childSubtree(QStringLiteral("Linked"), &why);
+    QVERIFY2(linked && linked->keys.isEmpty(), qPrintable(why));
+    QCOMPARE(key.removeChildKey(QStringLiteral("Linked")).status, KeyRemoval::Removed);
     const std::optional<RegistrySubtree> parent = key.childSubtree(QStringLiteral("Parent"), &why);
     QVERIFY2(parent && parent->keys.size() == 1, qPrintable(why));
     QCOMPARE(key.removeChildKey(QStringLiteral("Parent")).status, KeyRemoval::Removed);
 
     QVERIFY(!keyExists(HKEY_LOCAL_MACHINE, scratch + QStringLiteral("\\Parent"), view32));
+    QVERIFY(!keyExists(HKEY_LOCAL_MACHINE, scratch + QStringLiteral("\\Linked"), view32));
     QVERIFY(valueExists(HKEY_LOCAL_MACHINE, target, view32, QStringLiteral("Keep")));
-    QVERIFY(valueExists(HKEY_LOCAL_MACHINE, scratch + QStringLiteral("\\Linked"), view32,
-                        QStringLiteral("Keep")));
-    deleteLink(scratch + QStringLiteral("\\Linked"));
+    QVERIFY(keyExists(HKEY_LOCAL_MACHINE, target + QStringLiteral("\\Sub"), view32));
 }
 
 void tst_WindowsRegistryKey::win32ErrorsReadAsOutcomes_data()
