@@ -1,7 +1,7 @@
 #include "registry/registrykey.h"
 #include "registry/registrypaths.h"
+#include "removal/removalrun.h"
 #include "tests/support/registrysandbox.h"
-#include "wizard/processpage.h"
 
 #include <QtTest>
 
@@ -83,8 +83,8 @@ void tst_RegistryKey::removeRegistryKey()
     RegistrySandbox sandbox;
     sandbox.writeRegistry(machine, true);
     const QByteArray before = sandbox.registryBytes();
-    ProcessPage page;
-    page.removeRegistryKey(path, name);
+    RemovalRun run;
+    run.removeKey(path, name);
     QCOMPARE(sandbox.keys(), keysLeft);
     if (keysLeft.size() == 4)
         QCOMPARE(sandbox.registryBytes(), before); // nothing created, nothing rewritten
@@ -171,9 +171,9 @@ void tst_RegistryKey::damagedFileIsLeftAlone()
     damageReports = 0;
     const QtMessageHandler previous = qInstallMessageHandler(countDamageReports);
     {
-        ProcessPage page;
-        page.removeRegistryKey(settings, QStringLiteral("de-DE"));
-        page.removeRegistryKey(settings, QStringLiteral("fr-FR"));
+        RemovalRun run;
+        run.removeKey(settings, QStringLiteral("de-DE"));
+        run.removeKey(settings, QStringLiteral("fr-FR"));
         RegistryKey(settings).childKeys();
     }
     qInstallMessageHandler(previous);
@@ -267,5 +267,5 @@ void tst_RegistryKey::userAccountHives()
     QCOMPARE(RegistryPaths::isUserAccount(name), userAccount);
 }
 
-QTEST_MAIN(tst_RegistryKey)
+QTEST_GUILESS_MAIN(tst_RegistryKey)
 #include "tst_registrykey.moc"
