@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // remedor-cli remove --all-users: the settings in every user's hive, loaded already or loaded
@@ -34,16 +36,21 @@ using namespace TestPackages;
 void tst_CliUsers::allUsers_data()
 {
     QTest::addColumn<bool>("allUsers");
+    QTest::addColumn<bool>("signsInLate"); // a listed user signs in once the profiles are listed
 
-    QTest::newRow("the running account only") << false;
-    QTest::newRow("--all-users") << true;
+    QTest::newRow("the running account only") << false << false;
+    QTest::newRow("--all-users") << true << false;
+    QTest::newRow("--all-users, a user signs in while another's hive loads") << true << true;
 }
 
 // --all-users reaches the settings in every loaded user hive (S-1-5-21-…), never a
-// "_Classes" hive, a service account's or the default profile, and only exact names.
+// "_Classes" hive, a service account's or the default profile, and only exact names. A user
+// who signs in after the profiles were listed is reached in the hive the system loaded: the
+// file is never loaded beside it.
 void tst_CliUsers::allUsers()
 {
     QFETCH(bool, allUsers);
+    QFETCH(bool, signsInLate);
 
     const QString settings = QStringLiteral("\\SOFTWARE\\DAWLIX\\PELDA\\2015\\");
     const QString users = QStringLiteral("HKEY_USERS\\");
@@ -67,13 +74,62 @@ void tst_CliUsers::allUsers()
         machine.extraLines << "[" + key + "]"
                            << "\"Theme\"=dword:00000001"
                            << "";
+    // Two profiles not signed in when listed: the first one's hive file a pipe that holds the
+    // run until the second one's user has signed in.
+    QTemporaryDir folders;
+    const QString first = QStringLiteral("S-1-5-21-1004336348-1177238915-682003330-1004");
+    const QString late = QStringLiteral("S-1-5-21-1004336348-1177238915-682003330-1005");
+    const QByteArray lateHive = RegistrySandbox::encode({ "[" + userSettings + "\\de-DE]" }, false);
+    if (signsInLate) {
+        for (const QString &account : { first, late })
+            machine.extraLines << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\"
+                                  "CurrentVersion\\ProfileList\\"
+                    + account + "]\r\n\"ProfileImagePath\"=\"" + folders.filePath(account) + "\"";
+        QVERIFY(QDir(folders.path()).mkpath(first) && QDir(folders.path()).mkpath(late));
+        QFile hive(folders.filePath(late + "/NTUSER.DAT"));
+        QVERIFY(hive.open(QIODevice::WriteOnly) && hive.write(lateHive) == lateHive.size());
+        QCOMPARE(::mkfifo(QFile::encodeName(folders.filePath(first + "/NTUSER.DAT")), 0600), 0);
+    }
     sandbox.writeRegistry(machine.lines());
 
     QStringList arguments = { "remove", "DEU" };
     if (allUsers)
         arguments << "--all-users";
-    const Run run = runCli(arguments);
+    QProcess cli;
+    cli.start(QStringLiteral(REMEDOR_CLI), arguments);
+    if (signsInLate) {
+        // Once the run reads the first hive, the late user's hive is loaded by the system
+        // under HKEY_USERS; the pipe is then put aside for a plain file of the same content.
+        const QByteArray pipe = QFile::encodeName(folders.filePath(first + "/NTUSER.DAT"));
+        int writer = -1;
+        QElapsedTimer clock;
+        clock.start();
+        while ((writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK)) < 0
+               && !clock.hasExpired(60000))
+            QThread::msleep(5);
+        QVERIFY2(writer >= 0, "the run never read the first profile's hive");
+        sandbox.writeRegistryBytes(
+            sandbox.registryBytes()
+            + ("[HKEY_USERS\\" + late + settings + "de-DE]\r\n\r\n").toUtf8());
+        const QByteArray firstHive = RegistrySandbox::encode({}, false);
+        QFile plain(folders.filePath(first + "/plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write(firstHive) == firstHive.size());
+        plain.close();
+        QCOMPARE(::fcntl(writer, F_SETFL, 0), 0);
+        QCOMPARE(::write(writer, firstHive.constData(), size_t(firstHive.size())),
+                 ssize_t(firstHive.size()));
+        QCOMPARE(::rename(QFile::encodeName(plain.fileName()).constData(), pipe.constData()), 0);
+        ::close(writer);
+    }
+    QVERIFY(cli.waitForFinished(120000));
+    const Run run
+        = { cli.exitCode(), cli.exitStatus() == QProcess::NormalExit,
+            outputLines(cli.readAllStandardOutput()), outputLines(cli.readAllStandardError()) };
     QVERIFY2(run.exitCode == success, qPrintable(cliState(run)));
+    // The late user's settings went from the hive the system loaded, never from its file.
+    QVERIFY(!sandbox.hasKey("HKEY_USERS\\" + late + settings + "de-DE"));
+    QFile lateFile(folders.filePath(late + "/NTUSER.DAT"));
+    QVERIFY(!signsInLate || (lateFile.open(QIODevice::ReadOnly) && lateFile.readAll() == lateHive));
 
     for (const QString &key : reached)
         QVERIFY2(sandbox.hasKey(key) != allUsers, qPrintable(key));
@@ -82,9 +138,9 @@ void tst_CliUsers::allUsers()
     QVERIFY(!sandbox.hasKey(userSettings + "\\de-DE"));
     // Every user hive is listed once, the one without the key too, and each key found there.
     QCOMPARE(run.out.filter(QRegularExpression("^user hive S-[-0-9]+: loaded already$")).size(),
-             allUsers ? 4 : 0);
+             allUsers ? 4 + int(signsInLate) : 0);
     QCOMPARE(run.out.filter(": PELDA+ 2015 DEU: key removed: HKEY_USERS\\").size(),
-             allUsers ? 3 : 0);
+             allUsers ? 3 + int(signsInLate) : 0);
 }
 
 void tst_CliUsers::profilesNotSignedIn_data()
