@@ -122,9 +122,7 @@ void tst_CliRemove::exitCodes()
         QProcess cli;
         QVERIFY(startUntilInstallerRuns(cli, sandbox, { "remove", "DEU", "FRA" }));
         ::kill(pid_t(cli.processId()), SIGTERM);
-        QVERIFY(cli.waitForFinished(60000));
-        run = { cli.exitCode(), cli.exitStatus() == QProcess::NormalExit,
-                outputLines(cli.readAllStandardOutput()), outputLines(cli.readAllStandardError()) };
+        run = finished(cli);
         QCOMPARE(sandbox.installerCalls(), QStringList { commandFor("DEU") });
     } else {
         run = runCli({ "remove", "DEU", "FRA" });

@@ -82,9 +82,7 @@ void tst_CliUsers::allUsers()
     const QByteArray lateHive = RegistrySandbox::encode({ "[" + userSettings + "\\de-DE]" }, false);
     if (signsInLate) {
         for (const QString &account : { first, late })
-            machine.extraLines << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\"
-                                  "CurrentVersion\\ProfileList\\"
-                    + account + "]\r\n\"ProfileImagePath\"=\"" + folders.filePath(account) + "\"";
+            machine.addProfile(account, folders.filePath(account));
         QVERIFY(QDir(folders.path()).mkpath(first) && QDir(folders.path()).mkpath(late));
         QFile hive(folders.filePath(late + "/NTUSER.DAT"));
         QVERIFY(hive.open(QIODevice::WriteOnly) && hive.write(lateHive) == lateHive.size());
@@ -96,7 +94,7 @@ void tst_CliUsers::allUsers()
     if (allUsers)
         arguments << "--all-users";
     QProcess cli;
-    cli.start(QStringLiteral(REMEDOR_CLI), arguments);
+    startCli(cli, arguments);
     if (signsInLate) {
         // Once the run reads the first hive, the late user's hive is loaded by the system
         // under HKEY_USERS; the pipe is then put aside for a plain file of the same content.
@@ -121,10 +119,7 @@ void tst_CliUsers::allUsers()
         QCOMPARE(::rename(QFile::encodeName(plain.fileName()).constData(), pipe.constData()), 0);
         ::close(writer);
     }
-    QVERIFY(cli.waitForFinished(120000));
-    const Run run
-        = { cli.exitCode(), cli.exitStatus() == QProcess::NormalExit,
-            outputLines(cli.readAllStandardOutput()), outputLines(cli.readAllStandardError()) };
+    const Run run = finished(cli);
     QVERIFY2(run.exitCode == success, qPrintable(cliState(run)));
     // The late user's settings went from the hive the system loaded, never from its file.
     QVERIFY(!sandbox.hasKey("HKEY_USERS\\" + late + settings + "de-DE"));
@@ -253,9 +248,7 @@ void tst_CliUsers::profilesNotSignedIn()
     Machine machine = Machine::installed(QStringLiteral("fr-FR"));
     for (const QString &account :
          { signedIn, entra, stale, damaged, other, QStringLiteral("S-1-5-18") })
-        machine.extraLines << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"
-                              "\\ProfileList\\"
-                + account + "]\r\n\"ProfileImagePath\"=\"" + folders.filePath(account) + "\"";
+        machine.addProfile(account, folders.filePath(account));
     const QString signedInKey
         = "HKEY_USERS\\" + signedIn + "\\SOFTWARE\\DAWLIX\\PELDA\\2015\\de-DE";
     machine.extraLines << "[" + signedInKey + "]";

@@ -21,7 +21,17 @@ QStringList outputLines(const QByteArray &bytes)
 Run runCli(const QStringList &arguments)
 {
     QProcess cli;
+    startCli(cli, arguments);
+    return finished(cli);
+}
+
+void startCli(QProcess &cli, const QStringList &arguments)
+{
     cli.start(QStringLiteral(REMEDOR_CLI), arguments);
+}
+
+Run finished(QProcess &cli)
+{
     if (!cli.waitForFinished(120000))
         qWarning("remedor-cli did not finish: %s", qPrintable(cli.errorString()));
     return { cli.exitCode(), cli.exitStatus() == QProcess::NormalExit,
@@ -31,7 +41,7 @@ Run runCli(const QStringList &arguments)
 bool startUntilInstallerRuns(QProcess &cli, const RegistrySandbox &sandbox,
                              const QStringList &arguments)
 {
-    cli.start(QStringLiteral(REMEDOR_CLI), arguments);
+    startCli(cli, arguments);
     if (!cli.waitForStarted())
         return false;
     QElapsedTimer clock;

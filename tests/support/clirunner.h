@@ -34,6 +34,9 @@ struct Run
 
 QStringList outputLines(const QByteArray &bytes);
 Run runCli(const QStringList &arguments);
+void startCli(QProcess &cli, const QStringList &arguments);
+// What a program started by startCli did, once it has ended.
+Run finished(QProcess &cli);
 // Starts the program and returns once the stand-in installer has started for the first
 // package (it logs its call before it waits), so that a signal sent now finds it running.
 bool startUntilInstallerRuns(QProcess &cli, const RegistrySandbox &sandbox,

@@ -12,6 +12,15 @@ Machine Machine::installed(const QString &bootstrapperTag)
     return { packages, packages, allCodes(), allCodes(), bootstrapperTag, {} };
 }
 
+void Machine::addProfile(const QString &sid, const QString &folder)
+{
+    extraLines << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"
+                  "\\ProfileList\\"
+            + sid + "]"
+               << "\"ProfileImagePath\"=\"" + folder + "\""
+               << "";
+}
+
 QStringList Machine::lines() const
 {
     QStringList lines

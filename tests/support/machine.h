@@ -19,6 +19,9 @@ struct Machine
     // Every edition and the suite, with their settings and the bootstrapper's entry.
     static Machine installed(const QString &bootstrapperTag = QStringLiteral("de-DE"));
 
+    // A user profile of the profile list, its hive in that folder.
+    void addProfile(const QString &sid, const QString &folder);
+
     // The registry file's lines, for RegistrySandbox::writeRegistry.
     QStringList lines() const;
 };
