@@ -1,5 +1,4 @@
 #include "catalogue/editioncatalogue.h"
-#include "wizard/remedorwiz.h"
 
 #include <QtTest>
 
@@ -8,7 +7,6 @@ class tst_EditionCatalogue : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void productCodesAfterConstruction();
     void productCodeLookupIsExact_data();
     void productCodeLookupIsExact();
     void languageCodeForLocale_data();
@@ -19,21 +17,6 @@ private Q_SLOTS:
     void everyLocaleRoundTrips();
     void productCodesShareAllButTheLanguageGroup();
 };
-
-void tst_EditionCatalogue::productCodesAfterConstruction()
-{
-    RemedorWiz wizard;
-    QCOMPARE(wizard.productCodes().size(), 16);
-    QCOMPARE(wizard.productCodes().value(QStringLiteral("PELDA+ 2015 RUS")),
-             QStringLiteral("{6B41C7D2-B002-1049-B102-7E93A0C5D814}"));
-    QCOMPARE(wizard.productCodes().value(QStringLiteral("PELDA+ 2015")),
-             QStringLiteral("{6B41C7D2-B002-0000-B002-7E93A0C5D814}"));
-    QCOMPARE(wizard.productCodes().value(QStringLiteral("PELDA+ 2015 ESN")),
-             QStringLiteral("{6B41C7D2-B002-3082-B102-7E93A0C5D814}"));
-
-    wizard.initProductCodes(); // refilling replaces, never duplicates
-    QCOMPARE(wizard.productCodes().size(), 16);
-}
 
 void tst_EditionCatalogue::productCodeLookupIsExact_data()
 {
@@ -55,8 +38,7 @@ void tst_EditionCatalogue::productCodeLookupIsExact()
 {
     QFETCH(QString, displayName);
     QFETCH(QString, productCode);
-    RemedorWiz wizard;
-    QCOMPARE(wizard.productCodes().value(displayName), productCode);
+    QCOMPARE(EditionCatalogue::productCode(displayName), productCode);
 }
 
 void tst_EditionCatalogue::languageCodeForLocale_data()
@@ -95,8 +77,7 @@ void tst_EditionCatalogue::languageCodeForLocale()
 {
     QFETCH(QString, localeTag);
     QFETCH(QString, languageCode);
-    RemedorWiz wizard;
-    QCOMPARE(wizard.languageCodeForLocale(localeTag), languageCode);
+    QCOMPARE(EditionCatalogue::languageCodeForLocale(localeTag), languageCode);
 }
 
 void tst_EditionCatalogue::localeForEdition_data()
@@ -123,8 +104,7 @@ void tst_EditionCatalogue::localeForEdition()
 {
     QFETCH(QString, displayName);
     QFETCH(QString, localeTag);
-    RemedorWiz wizard;
-    QCOMPARE(wizard.localeForEdition(displayName), localeTag);
+    QCOMPARE(EditionCatalogue::localeForEdition(displayName), localeTag);
 }
 
 void tst_EditionCatalogue::everyLocaleRoundTrips_data()
@@ -137,11 +117,10 @@ void tst_EditionCatalogue::everyLocaleRoundTrips_data()
 void tst_EditionCatalogue::everyLocaleRoundTrips()
 {
     QFETCH(QString, localeTag);
-    RemedorWiz wizard;
     const QString displayName
-        = QStringLiteral("PELDA+ 2015 ") + wizard.languageCodeForLocale(localeTag);
-    QVERIFY2(wizard.productCodes().contains(displayName), qPrintable(displayName));
-    QCOMPARE(wizard.localeForEdition(displayName), localeTag);
+        = QStringLiteral("PELDA+ 2015 ") + EditionCatalogue::languageCodeForLocale(localeTag);
+    QVERIFY2(!EditionCatalogue::productCode(displayName).isEmpty(), qPrintable(displayName));
+    QCOMPARE(EditionCatalogue::localeForEdition(displayName), localeTag);
     QCOMPARE(displayName.size(), 15);
 }
 
@@ -162,5 +141,5 @@ void tst_EditionCatalogue::productCodesShareAllButTheLanguageGroup()
     QCOMPARE(seen.size(), 15);
 }
 
-QTEST_MAIN(tst_EditionCatalogue)
+QTEST_GUILESS_MAIN(tst_EditionCatalogue)
 #include "tst_editioncatalogue.moc"

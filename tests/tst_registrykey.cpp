@@ -1,7 +1,8 @@
 #include "registry/registrykey.h"
 #include "registry/registrypaths.h"
+#include "registry/registrysession.h"
+#include "removal/removalrun.h"
 #include "tests/support/registrysandbox.h"
-#include "wizard/processpage.h"
 
 #include <QtTest>
 
@@ -51,27 +52,35 @@ void tst_RegistryKey::removeRegistryKey_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("keysLeft");
     QTest::addColumn<KeyRemoval::Status>("status");
+    // Lines another program adds to the file once the key has read it.
+    QTest::addColumn<QStringList>("meanwhile");
 
     const QStringList all
         = { settings, settings + "\\de-DE", settings + "\\de-DE\\Recent", settings + "\\fr-FR" };
     const auto removed = KeyRemoval::Removed;
     const auto notThere = KeyRemoval::NotThere;
+    const QStringList none;
     QTest::newRow("exact name") << settings << "de-DE"
-                                << QStringList { settings, settings + "\\fr-FR" } << removed;
+                                << QStringList { settings, settings + "\\fr-FR" } << removed
+                                << none;
     QTest::newRow("leaf sibling") << settings << "fr-FR"
                                   << QStringList { settings, settings + "\\de-DE",
                                                    settings + "\\de-DE\\Recent" }
-                                  << removed;
-    QTest::newRow("other letter case") << settings << "DE-de" << all << notThere;
-    QTest::newRow("empty name") << settings << "" << all << notThere;
-    QTest::newRow("grandchild by name") << settings << "Recent" << all << notThere;
+                                  << removed << none;
+    QTest::newRow("other letter case") << settings << "DE-de" << all << notThere << none;
+    QTest::newRow("empty name") << settings << "" << all << notThere << none;
+    QTest::newRow("grandchild by name") << settings << "Recent" << all << notThere << none;
     QTest::newRow("path in other case")
         << settings.toLower() << "de-DE" << QStringList { settings, settings + "\\fr-FR" }
-        << removed;
+        << removed << none;
     QTest::newRow("missing path") << "HKEY_CURRENT_USER\\SOFTWARE\\DAWLIX\\PELDA\\2015"
-                                  << "de-DE" << all << notThere;
+                                  << "de-DE" << all << notThere << none;
     QTest::newRow("path with trailing separator") << settings + "\\"
-                                                  << "de-DE" << all << notThere;
+                                                  << "de-DE" << all << notThere << none;
+    QTest::newRow("file changed since it was read")
+        << settings << "de-DE"
+        << QStringList { settings, settings + "\\fr-FR", settings + "\\it-IT" } << removed
+        << QStringList { "[" + settings + "\\it-IT]", "" };
 }
 
 void tst_RegistryKey::removeRegistryKey()
@@ -79,12 +88,13 @@ void tst_RegistryKey::removeRegistryKey()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QFETCH(QStringList, keysLeft);
+    QFETCH(QStringList, meanwhile);
 
     RegistrySandbox sandbox;
-    sandbox.writeRegistry(machine, true);
+    sandbox.writeRegistry(machine + meanwhile, true);
     const QByteArray before = sandbox.registryBytes();
-    ProcessPage page;
-    page.removeRegistryKey(path, name);
+    RemovalRun run;
+    run.removeKey(path, name);
     QCOMPARE(sandbox.keys(), keysLeft);
     if (keysLeft.size() == 4)
         QCOMPARE(sandbox.registryBytes(), before); // nothing created, nothing rewritten
@@ -97,17 +107,24 @@ void tst_RegistryKey::removeChildKeyOutcome_data()
     removeRegistryKey_data();
 }
 
-// The outcome says what happened to the file, and names the key it was about.
+// The outcome says what happened to the file, and names the key it was about. Within a run's
+// session, a file changed since the key read it is read again before the removal: the other
+// program's change stays.
 void tst_RegistryKey::removeChildKeyOutcome()
 {
     QFETCH(QString, path);
     QFETCH(QString, name);
     QFETCH(QStringList, keysLeft);
     QFETCH(KeyRemoval::Status, status);
+    QFETCH(QStringList, meanwhile);
 
     RegistrySandbox sandbox;
     sandbox.writeRegistry(machine);
-    const KeyRemoval removal = RegistryKey(path).removeChildKey(name);
+    RegistrySession session;
+    RegistryKey key(path, &session);
+    if (!meanwhile.isEmpty())
+        sandbox.writeRegistry(machine + meanwhile);
+    const KeyRemoval removal = key.removeChildKey(name);
     QCOMPARE(removal.status, status);
     QCOMPARE(removal.path, path + "\\" + name);
     QVERIFY(removal.reason.isEmpty());
@@ -171,9 +188,9 @@ void tst_RegistryKey::damagedFileIsLeftAlone()
     damageReports = 0;
     const QtMessageHandler previous = qInstallMessageHandler(countDamageReports);
     {
-        ProcessPage page;
-        page.removeRegistryKey(settings, QStringLiteral("de-DE"));
-        page.removeRegistryKey(settings, QStringLiteral("fr-FR"));
+        RemovalRun run;
+        run.removeKey(settings, QStringLiteral("de-DE"));
+        run.removeKey(settings, QStringLiteral("fr-FR"));
         RegistryKey(settings).childKeys();
     }
     qInstallMessageHandler(previous);
@@ -267,5 +284,5 @@ void tst_RegistryKey::userAccountHives()
     QCOMPARE(RegistryPaths::isUserAccount(name), userAccount);
 }
 
-QTEST_MAIN(tst_RegistryKey)
+QTEST_GUILESS_MAIN(tst_RegistryKey)
 #include "tst_registrykey.moc"

@@ -1,9 +1,8 @@
 #include "catalogue/editioncatalogue.h"
 #include "removal/packedproductcode.h"
+#include "removal/removalrun.h"
 #include "tests/support/machinekeys.h"
 #include "tests/support/registrysandbox.h"
-#include "wizard/processpage.h"
-#include "wizard/remedorwiz.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -254,23 +253,20 @@ void tst_RemovalProperty::randomMachines()
             kept.append(block);
     }
 
-    RemedorWiz wizard;
-    wizard.restart();
-    wizard.next();
-    for (const QString &name : std::as_const(ticked))
-        wizard.setField(name, true);
-    wizard.next();
-    wizard.next();
-    auto *page = qobject_cast<ProcessPage *>(wizard.currentPage());
-    QVERIFY(page);
-    page->onTimeOut();
+    // Counts the steps the run reports: four a package, the suite's last its bootstrapper entry.
+    struct StepCount : RemovalObserver
+    {
+        int steps = 0;
+        void stepFinished(const QString &, Step) override { ++steps; }
+    } counter;
+    RemovalRun run(&counter);
+    run.run([&ticked](const QString &name) { return ticked.contains(name); });
 
     QCOMPARE(sandbox.installerCalls(), expectedCalls);
     QCOMPARE(sandbox.keys().size(), kept.size());
     QCOMPARE(sandbox.registryBytes(), fileOf(kept));
-    QCOMPARE(wizard.field(QStringLiteral("process.progress")).toInt(),
-             5 + 5 * int(ticked.size()) + (suiteRemoved ? 4 : 0));
+    QCOMPARE(counter.steps, 4 * int(ticked.size()) + (suiteRemoved ? 4 : 0));
 }
 
-QTEST_MAIN(tst_RemovalProperty)
+QTEST_GUILESS_MAIN(tst_RemovalProperty)
 #include "tst_removalproperty.moc"

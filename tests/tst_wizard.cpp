@@ -22,6 +22,7 @@ class tst_Wizard : public QObject
 
 private Q_SLOTS:
     void cleanup();
+    void productCodesAfterConstruction();
     void shellTexts();
     void pageTexts_data();
     void pageTexts();
@@ -88,6 +89,21 @@ QString tst_Wizard::summaryText(RemedorWiz &wizard)
     return wizard.page(RemedorWiz::ConfirmPageId)
         ->findChild<QLabel *>(QStringLiteral("summaryLabel"))
         ->text();
+}
+
+void tst_Wizard::productCodesAfterConstruction()
+{
+    RemedorWiz wizard;
+    QCOMPARE(wizard.productCodes().size(), 16);
+    QCOMPARE(wizard.productCodes().value(QStringLiteral("PELDA+ 2015 RUS")),
+             QStringLiteral("{6B41C7D2-B002-1049-B102-7E93A0C5D814}"));
+    QCOMPARE(wizard.productCodes().value(QStringLiteral("PELDA+ 2015")),
+             QStringLiteral("{6B41C7D2-B002-0000-B002-7E93A0C5D814}"));
+    QCOMPARE(wizard.productCodes().value(QStringLiteral("PELDA+ 2015 ESN")),
+             QStringLiteral("{6B41C7D2-B002-3082-B102-7E93A0C5D814}"));
+
+    wizard.initProductCodes(); // refilling replaces, never duplicates
+    QCOMPARE(wizard.productCodes().size(), 16);
 }
 
 void tst_Wizard::shellTexts()
