@@ -1,7 +1,6 @@
 #include "cli/commandline.h"
 
 #include "catalogue/editioncatalogue.h"
-#include "registry/registrybackup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -240,23 +239,15 @@ bool CommandLine::givenOnce(const QList<const QCommandLineOption *> &options)
     return true;
 }
 
-// One file, which must be able to take keys before anything starts: a run that could delete
-// keys without their backup would be worse than no run.
+// One file: every key goes to it.
 bool CommandLine::checkBackup()
 {
     const QStringList files = m_parser.values(m_backup);
     if (files.size() > 1)
         return fail(QStringLiteral("--backup is given %1 times: every key goes to one file.")
                         .arg(files.size()));
-    if (files.isEmpty())
-        return true;
-    m_backupFile = QFileInfo(files.constFirst()).absoluteFilePath();
-    // The log's lines would make it something else than an export, and every key would stay.
-    if (hasLog() && QFileInfo(logFile()).absoluteFilePath() == m_backupFile)
-        return fail(QStringLiteral("--backup and --log name the same file."));
-    const QString problem = RegistryBackup(m_backupFile).problem();
-    if (!problem.isEmpty())
-        return fail(problem.left(1).toUpper() + problem.mid(1) + QLatin1Char('.'));
+    if (!files.isEmpty())
+        m_backupFile = QFileInfo(files.constFirst()).absoluteFilePath();
     return true;
 }
 

@@ -481,10 +481,10 @@ void tst_Cli::usageErrorsTouchNothing_data()
         << QStringList { "remove", "DEU", "--backup", "@" } << "cannot be written" << false;
     QTest::newRow("backup is the log")
         << QStringList { "remove", "DEU", "--log", "@/list.log", "--backup", "@/list.log" }
-        << "--backup and --log name the same file" << false;
+        << "--log and --backup name the same file" << false;
     QTest::newRow("backup is the log, typed otherwise")
         << QStringList { "remove", "DEU", "--log", "@/list.log", "--backup", "@/./list.log" }
-        << "--backup and --log name the same file" << false;
+        << "--log and --backup name the same file" << false;
     QTest::newRow("backup file is no UTF-16 export")
         << QStringList { "remove", "DEU", "--backup", "@/registry.reg" }
         << "something other than a registry export" << false;
@@ -546,6 +546,8 @@ QStringList folderState(const QString &folder)
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
+        if (path.endsWith(".reg.lock")) // the run lock's, taken before the outputs are looked at
+            continue;
         struct stat status = {};
         ::lstat(QFile::encodeName(path).constData(), &status);
         QFile file(path);
@@ -602,6 +604,15 @@ void tst_Cli::unsafeOutputsTouchNothing_data()
     QTest::newRow("backup and report, two spellings")
         << "" << remove + QStringList { "--backup", "@/b.reg", "--report", "@//b.reg" }
         << "--report and --backup name the same file: @/b.reg";
+    QTest::newRow("installer logs below a folder of another user")
+        << "nobody's folder" << remove + QStringList { "--msi-log", "@/u/msilogs" }
+        << "the folder @/u on its path belongs to nobody; only root may own";
+    QTest::newRow("report in a folder anyone may write")
+        << "world-writable folder" << remove + QStringList { "--report", "@/u/r.json" }
+        << "users other than its owner may write the folder @/u on its path (mode 0777)";
+    QTest::newRow("log right in a sticky folder, as /tmp")
+        << "sticky folder" << remove + QStringList { "--log", "@/u/x.log" }
+        << "its folder @/u may be written by others (mode 1777)";
     QTest::newRow("backup is an installer log")
         << "" << remove + QStringList { "--msi-log", "@", "--backup", "@/remedor-DEU.log" }
         << "--backup and the installer log remedor-DEU.log of --msi-log name the same file";
@@ -651,8 +662,20 @@ void tst_Cli::unsafeOutputsTouchNothing()
                  0);
     else if (plant == "group-writable")
         QCOMPARE(::chmod(QFile::encodeName(out).constData(), 0664), 0);
-    else if ((plant == "nobody's" || plant == "planted backup")
-             && (!nobody || ::chown(QFile::encodeName(out).constData(), nobody->pw_uid, 0) != 0))
+    else if (plant.endsWith(" folder")) // u, with root's own private msilogs in it
+        QVERIFY(QDir(folder).mkpath("u/msilogs")
+                && ::chmod(QFile::encodeName(folder + "/u/msilogs").constData(), 0700) == 0
+                && ::chmod(QFile::encodeName(folder + "/u").constData(),
+                           plant == "sticky folder"               ? 01777
+                               : plant == "world-writable folder" ? 0777
+                                                                  : 0755)
+                    == 0);
+    if ((plant == "nobody's" || plant == "planted backup" || plant == "nobody's folder")
+        && (!nobody
+            || ::chown(
+                   QFile::encodeName(plant.endsWith("folder") ? folder + "/u" : out).constData(),
+                   nobody->pw_uid, 0)
+                != 0))
         QSKIP("Giving a file to the user nobody needs root.");
     for (QString &argument : arguments)
         argument.replace('@', folder);
@@ -1033,44 +1056,57 @@ void tst_Cli::installerEndsTheRun()
 
 void tst_Cli::oneRunAtATime_data()
 {
-    QTest::addColumn<bool>("lockFileLinked");
+    QTest::addColumn<QString>("lockFile"); // what is at its name; empty: a first run holds it
     QTest::addColumn<int>("expected");
-    QTest::addColumn<QString>("ending");
 
-    QTest::newRow("a first run waits on its installer")
-        << false << int(anotherInstallation) << "busy";
-    QTest::newRow("the lock file a link") << true << int(failure) << "lockFailed";
+    QTest::newRow("a first run waits on its installer") << "" << int(anotherInstallation);
+    QTest::newRow("the lock file a link") << "link" << int(failure);
+    QTest::newRow("a FIFO at the lock file's name") << "fifo" << int(failure);
 }
 
-// While a first run waits on an installer, a second remove starts and changes nothing, says so
-// and exits 1618; a dry run takes no lock. A lock file that is a link is never followed.
+// While a first run waits on an installer, a second remove given the same outputs starts and
+// changes nothing, not even those outputs, says so and exits 1618; a dry run takes no lock. A
+// lock file that is a link or a FIFO is never used, and one others could read becomes private.
 void tst_Cli::oneRunAtATime()
 {
-    QFETCH(bool, lockFileLinked);
+    QFETCH(QString, lockFile);
     QFETCH(int, expected);
-    QFETCH(QString, ending);
 
     RegistrySandbox sandbox;
     sandbox.writeRegistry(Machine::installed(QStringLiteral("ja-JP")).lines());
     sandbox.setInstallerDelay(4000);
     QTemporaryDir folder;
+    const QString lock = sandbox.registryPath() + ".lock";
     const QString linkTarget = folder.filePath("target");
+    const QStringList outputs
+        = { "--report",  folder.filePath("report.json"), "--log",    folder.filePath("r.log"),
+            "--msi-log", folder.filePath("logs"),        "--backup", folder.filePath("b.reg") };
     QProcess first;
-    if (lockFileLinked)
-        QVERIFY(QFile::link(linkTarget, sandbox.registryPath() + ".lock"));
+    QFile readable(lock);
+    if (lockFile == "link")
+        QVERIFY(QFile::link(linkTarget, lock));
+    else if (lockFile == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
     else
-        QVERIFY(startUntilInstallerRuns(first, sandbox, { "remove", "DEU" }));
+        QVERIFY(
+            readable.open(QIODevice::WriteOnly)
+            && startUntilInstallerRuns(first, sandbox, QStringList { "remove", "DEU" } + outputs));
 
-    const QString reportFile = folder.filePath("report.json");
-    const Run second = runCli({ "remove", "FRA", "--report", reportFile });
+    const QStringList before = folderState(folder.path());
+    const Run second = runCli(QStringList { "remove", "FRA" } + outputs);
+    QCOMPARE(folderState(folder.path()), before); // the first run's outputs as it left them
     QCOMPARE(runCli({ "remove", "FRA", "--dry-run" }).exitCode, int(success));
-    QVERIFY2(lockFileLinked || first.state() == QProcess::Running, "the first run ended too soon");
-    QCOMPARE(second.exitCode, expected & 0xff);
-    QCOMPARE(validReport(reportFile)["ending"].toString(), ending);
+    QVERIFY2(!lockFile.isEmpty() || first.state() == QProcess::Running,
+             "the first run ended too soon");
+    QVERIFY2(second.exitCode == (expected & 0xff) && second.out.isEmpty()
+                 && second.error.join('\n').contains(lockFile.isEmpty() ? "in progress"
+                                                                        : "cannot be taken"),
+             qPrintable(cliState(second)));
     QVERIFY(!QFileInfo::exists(linkTarget));
-    if (!lockFileLinked) {
+    if (lockFile.isEmpty()) {
         QVERIFY(first.waitForFinished(60000));
         QCOMPARE(first.exitCode(), int(success));
+        QCOMPARE(mode(lock), 0600);
     }
     QCOMPARE(sandbox.installerCalls().filter(code("FRA")), QStringList());
     for (const QString &key : packageKeys("FRA"))
@@ -1772,7 +1808,8 @@ void tst_Cli::logThatFails()
 
     // A small tmpfs filled to its last byte, which needs root.
     QTemporaryDir disk;
-    if (QProcess::execute("/bin/mount", { "-t", "tmpfs", "-o", "size=64k", "none", disk.path() }))
+    if (QProcess::execute("/bin/mount",
+                          { "-t", "tmpfs", "-o", "size=64k,mode=0700", "none", disk.path() }))
         QSKIP("no tmpfs can be mounted here (not root)");
     const auto unmount
         = qScopeGuard([&disk] { QProcess::execute("/bin/umount", { disk.path() }); });
@@ -1915,6 +1952,29 @@ void tst_Cli::backupUndoesTheRemoval()
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArray("notes\n"));
 
+    // Another process at a new backup: its name made a link before the first key, or bytes
+    // added once the first package's keys are in: no further key goes, nothing is followed.
+    for (const QString &meddling : { QStringLiteral("link"), QStringLiteral("append") }) {
+        sandbox.writeRegistry(Machine::installed().lines());
+        const QString target = backup + "." + meddling;
+        QFile::remove(qEnvironmentVariable("REMEDOR_FAKE_MSIEXEC_LOG"));
+        QFile victim(target + ".victim");
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        QProcess meddled;
+        QVERIFY(startUntilInstallerRuns(meddled, sandbox,
+                                        { "remove", "DEU", "FRA", "--backup", target }));
+        if (meddling == "link")
+            QVERIFY(QFile::link(victim.fileName(), target));
+        QTRY_VERIFY_WITH_TIMEOUT(sandbox.installerCalls().size() >= 2, 30000);
+        QFile appended(target);
+        QVERIFY(meddling == "link" || (appended.open(QIODevice::Append) && appended.write("x")));
+        appended.close();
+        QVERIFY(meddled.waitForFinished(60000));
+        QCOMPARE(meddled.exitCode(), failure & 0xff);
+        QVERIFY(sandbox.hasKey(machineSettings + "\\fr-FR") && victim.size() == 0);
+        QCOMPARE(sandbox.hasKey(machineSettings + "\\de-DE"), meddling == "link");
+    }
+
     // A value name with a line break in it would split its line in the export: that key stays.
     const QString french = machineSettings + "\\fr-FR";
     sandbox.writeRegistryBytes(sandbox.registryBytes() + "[" + french.toUtf8()
@@ -1940,7 +2000,7 @@ void tst_Cli::backupOnAFullDisk()
 {
     QTemporaryDir disk;
     QProcess mount;
-    mount.start("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk.path() });
+    mount.start("mount", { "-t", "tmpfs", "-o", "size=64k,mode=0700", "tmpfs", disk.path() });
     if (!mount.waitForFinished() || mount.exitCode() != 0)
         QSKIP("A small file system to fill needs root (mount -t tmpfs).");
     const auto unmount = qScopeGuard([&disk] { QProcess::execute("umount", { disk.path() }); });
@@ -1963,6 +2023,7 @@ void tst_Cli::backupOnAFullDisk()
     sandbox.writeRegistry(machine.lines());
     const Run run = runCli({ "remove", "DEU", "--backup", backup });
     QVERIFY2(run.exitCode == (failure & 0xff), qPrintable(cliState(run)));
+    QCOMPARE(mode(backup), 0600); // others could read it: made private before any key
     QVERIFY(sandbox.hasKey(machineSettings + "\\de-DE"));
     QCOMPARE(run.out
                  .filter("key could not be removed: " + machineSettings
