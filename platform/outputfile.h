@@ -69,8 +69,6 @@ public:
     bool sync();
     // Cuts the file back to size bytes (after a write that failed half-way).
     bool truncate(qint64 size);
-    // Whether the path still names this very file: nobody put another in its place.
-    bool isStillAtPath();
 
     // Writes bytes to a new private file in path's folder, flushed to disk, and renames it
     // over path, so that path holds either its old content or all of the new. The new file is

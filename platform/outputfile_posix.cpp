@@ -170,13 +170,12 @@ QString chainBreak(const struct stat &status, const QString &folder, bool belowS
     return QString();
 }
 
-// Why the step from one folder to the next failed: a link gets a sentence of its own.
+// Why the step from one folder to the next failed: a link, which O_NOFOLLOW with O_DIRECTORY
+// stops at, gets a sentence of its own.
 QString stepError(int error, int above, const QByteArray &name, const QString &folder, bool itself)
 {
     struct stat status = {};
-    if (error != ELOOP && error != ENOTDIR)
-        return systemError(error);
-    if (::fstatat(above, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+    if (error != ENOTDIR || ::fstatat(above, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISLNK(status.st_mode))
         return systemError(error);
     if (itself)
@@ -193,15 +192,16 @@ bool makePrivate(int fd, const struct stat &status)
 }
 
 // What the last folder of a chain is: the folder of an output file, which must not be one that
-// anyone may add to; an output itself (the installers' folder), held to the rules of one and
-// made private (when madePrivate is given); or the folder above one still to be created.
-enum class Last { FileFolder, Output, Above };
+// anyone may add to; or an output itself (the installers' folder), held to the rules of one and
+// made private (when madePrivate is given).
+enum class Last { FileFolder, Output };
 
 // Opens folder (absolute and tidy) from the root down, each folder below the one before and
 // never through a link, creating missing ones private when create is true and checking each
-// once it is there.
+// once it is there. With missing, the walk ends at the first folder not there, and *missing
+// holds the rest of the path ("/a/b").
 QString openChain(const QString &folder, Descriptor &fd, bool create, Last last = Last::FileFolder,
-                  bool *madePrivate = nullptr)
+                  bool *madePrivate = nullptr, QString *missing = nullptr)
 {
     fd.reset(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status = {};
@@ -221,6 +221,10 @@ QString openChain(const QString &folder, Descriptor &fd, bool create, Last last 
             if (::mkdirat(fd.get(), name.constData(), 0700) != 0 && errno != EEXIST)
                 return systemError(errno);
             next = ::openat(fd.get(), name.constData(), flags);
+        }
+        if (next < 0 && errno == ENOENT && missing) {
+            *missing = QLatin1Char('/') + names.mid(i).join(QLatin1Char('/'));
+            return QString();
         }
         if (next < 0)
             return stepError(errno, fd.get(), name, folder, output);
@@ -294,24 +298,13 @@ QString OutputFile::inspect(const QString &path, QString *identity)
 // the rules of the folders above an output.
 QString OutputFile::inspectFolder(const QString &path, QString *identity)
 {
-    QString existing = absolute(path);
-    QString below;
-    struct stat status = {};
-    while (::lstat(encoded(existing).constData(), &status) != 0) {
-        if (errno != ENOENT || existing == folderOf(existing))
-            return systemError(errno);
-        below = childIdentity(QString(), QFileInfo(existing).fileName()) + below;
-        existing = folderOf(existing);
-    }
     Descriptor folder;
-    const QString why
-        = openChain(existing, folder, false, below.isEmpty() ? Last::Output : Last::Above);
-    if (!why.isEmpty())
-        return why;
-    ::fstat(folder.get(), &status);
-    if (identity)
-        *identity = identityOf(status) + below;
-    return QString();
+    QString missing;
+    const QString why = openChain(absolute(path), folder, false, Last::Output, nullptr, &missing);
+    struct stat status = {};
+    if (why.isEmpty() && identity && ::fstat(folder.get(), &status) == 0)
+        *identity = identityOf(status) + missing;
+    return why;
 }
 
 bool OutputFile::open(const QString &path, bool create)
@@ -412,14 +405,6 @@ bool OutputFile::truncate(qint64 size)
     return ::ftruncate(d->fd.get(), off_t(size)) == 0 || fail(systemError(errno));
 }
 
-bool OutputFile::isStillAtPath()
-{
-    struct stat open = {};
-    struct stat named = {};
-    return ::fstat(d->fd.get(), &open) == 0 && ::lstat(encoded(m_path).constData(), &named) == 0
-        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
 QString OutputFile::replace(const QString &path, const QByteArray &bytes)
 {
     const QString file = absolute(path);
@@ -459,10 +444,4 @@ QString OutputFile::replace(const QString &path, const QByteArray &bytes)
     }
     ::fsync(folder.get()); // the new name too survives a crash
     return QString();
-}
-
-QString OutputFile::makeFolder(const QString &path)
-{
-    OutputFile folder;
-    return folder.openFolder(path) ? QString() : folder.errorString();
 }

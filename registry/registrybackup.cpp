@@ -110,9 +110,9 @@ QString RegistryBackup::add(const RegistrySubtree &subtree)
 QString RegistryBackup::open()
 {
     if (m_file.isOpen())
-        return m_file.isStillAtPath() && m_file.size() == m_end
+        return m_file.size() == m_end
             ? QString()
-            : QStringLiteral("it was changed or replaced by someone else during the run");
+            : QStringLiteral("it was changed by someone else during the run");
     QByteArray bytes;
     QString why;
     if (!m_file.open(m_fileName) || !m_file.readAll(&bytes))

@@ -473,7 +473,7 @@ void tst_Cli::usageErrorsTouchNothing_data()
         << QStringList { "list", "--backup", "@/list.log" } << "--backup" << false;
     QTest::newRow("--backup twice")
         << QStringList { "remove", "DEU", "--backup", "@/a.reg", "--backup", "@/list.log" }
-        << "--backup is given 2 times" << false;
+        << "--backup is given more than once" << false;
     QTest::newRow("backup in a missing folder")
         << QStringList { "remove", "DEU", "--dry-run", "--backup", "@/missing/b.reg" }
         << "@/missing/b.reg cannot be written" << false;
@@ -2023,7 +2023,9 @@ void tst_Cli::backupOnAFullDisk()
     sandbox.writeRegistry(machine.lines());
     const Run run = runCli({ "remove", "DEU", "--backup", backup });
     QVERIFY2(run.exitCode == (failure & 0xff), qPrintable(cliState(run)));
-    QCOMPARE(mode(backup), 0600); // others could read it: made private before any key
+    QCOMPARE(mode(backup), 0600); // others could read it: made private before any key, and said
+    QVERIFY(run.out.contains("Other users could read the backup file " + backup
+                             + ": it is private now."));
     QVERIFY(sandbox.hasKey(machineSettings + "\\de-DE"));
     QCOMPARE(run.out
                  .filter("key could not be removed: " + machineSettings
