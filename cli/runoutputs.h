@@ -30,7 +30,8 @@ public:
 private:
     struct Output
     {
-        QString label; // how the message names it: "--log", "--msi-log's remedor-DEU.log"
+        // How the message names it: "--log", "the installer log remedor-DEU.log of --msi-log".
+        QString label;
         QString path;
         QString identity;
     };
