@@ -1,7 +1,6 @@
 #include "cli/commandline.h"
 
 #include "catalogue/editioncatalogue.h"
-#include "registry/registrybackup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,7 +140,8 @@ bool CommandLine::parse(const QStringList &arguments)
     QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty())
         return fail(QStringLiteral("No command: use list or remove."));
-    if (!givenOnce({ &m_log, &m_msiLog, &m_report, &m_timeout }) || !valuesAreNoOptions())
+    if (!givenOnce({ &m_log, &m_msiLog, &m_report, &m_timeout, &m_backup })
+        || !valuesAreNoOptions())
         return false;
     const QString command = positional.takeFirst();
     if (command == QLatin1String("list"))
@@ -184,7 +184,7 @@ bool CommandLine::checkRemove(const QStringList &positional)
         if (m_parser.isSet(m_all) || positional.contains(code, Qt::CaseInsensitive))
             m_editionCodes.append(code);
     }
-    return checkTimeout() && checkBackup();
+    return checkTimeout();
 }
 
 // Minutes, as deployment systems state their own limits; decimals for shorter ones, down to
@@ -240,24 +240,10 @@ bool CommandLine::givenOnce(const QList<const QCommandLineOption *> &options)
     return true;
 }
 
-// One file, which must be able to take keys before anything starts: a run that could delete
-// keys without their backup would be worse than no run.
-bool CommandLine::checkBackup()
+QString CommandLine::backupFile() const
 {
-    const QStringList files = m_parser.values(m_backup);
-    if (files.size() > 1)
-        return fail(QStringLiteral("--backup is given %1 times: every key goes to one file.")
-                        .arg(files.size()));
-    if (files.isEmpty())
-        return true;
-    m_backupFile = QFileInfo(files.constFirst()).absoluteFilePath();
-    // The log's lines would make it something else than an export, and every key would stay.
-    if (hasLog() && QFileInfo(logFile()).absoluteFilePath() == m_backupFile)
-        return fail(QStringLiteral("--backup and --log name the same file."));
-    const QString problem = RegistryBackup(m_backupFile).problem();
-    if (!problem.isEmpty())
-        return fail(problem.left(1).toUpper() + problem.mid(1) + QLatin1Char('.'));
-    return true;
+    return m_parser.isSet(m_backup) ? QFileInfo(m_parser.value(m_backup)).absoluteFilePath()
+                                    : QString();
 }
 
 bool CommandLine::onlyFor(const QString &command, const QList<const QCommandLineOption *> &options)

@@ -48,7 +48,7 @@ public:
     QStringList arguments() const { return m_arguments; }
     // The absolute path of the registry export that takes each key before it is deleted;
     // empty without --backup.
-    QString backupFile() const { return m_backupFile; }
+    QString backupFile() const;
 
     QString helpText() const { return m_parser.helpText(); }
     static QStringList validCodes(); // "CHS", "CHT" … "TRK"
@@ -56,7 +56,6 @@ public:
 private:
     bool checkList(const QStringList &positional);
     bool checkRemove(const QStringList &positional);
-    bool checkBackup();
     bool onlyFor(const QString &command, const QList<const QCommandLineOption *> &options);
     bool givenOnce(const QList<const QCommandLineOption *> &options);
     bool valuesAreNoOptions();
@@ -80,7 +79,6 @@ private:
     QStringList m_editionCodes;
     QStringList m_arguments;
     int m_timeoutMs = -1;
-    QString m_backupFile;
     QString m_error;
 };
 

@@ -23,6 +23,12 @@ void Console::printError(const QString &text)
     write(m_error, text);
 }
 
+void Console::printUsageError(const QString &error)
+{
+    printError(QStringLiteral("remedor-cli: %1").arg(error));
+    printError(QStringLiteral("Run remedor-cli --help for the usage."));
+}
+
 // A text of several lines (the JSON listing) goes to the log line by line, each with its
 // timestamp.
 void Console::write(QFile &stream, const QString &text)

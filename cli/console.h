@@ -20,6 +20,8 @@ public:
 
     void print(const QString &text);
     void printError(const QString &text);
+    // A usage error: what is wrong, and where the usage is told.
+    void printUsageError(const QString &error);
 
     // Said once on standard error when the log fails, and named again by the last line; empty
     // while the log is whole or there is none.

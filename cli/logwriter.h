@@ -15,6 +15,8 @@ public:
     // into someone else's file (OutputFile); the reason when it cannot.
     QString open(const QString &fileName);
     bool isOpen() const { return m_file.isOpen(); }
+    // Whether the file was there, readable by others, and made private.
+    bool madePrivate() const { return m_file.madePrivate(); }
 
     // Written through at once: a process that is ended from outside leaves whole lines.
     // Once a write fails (a full disk, a share gone), nothing more is written.

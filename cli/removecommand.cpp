@@ -5,6 +5,7 @@
 #include "cli/console.h"
 #include "cli/consoleobserver.h"
 #include "cli/exitstatus.h"
+#include "cli/runoutputs.h"
 #include "cli/runreport.h"
 #include "platform/platform.h"
 #include "registry/registrykey.h"
@@ -31,62 +32,70 @@ RemoveCommand::RemoveCommand(Console &console, const CommandLine &commandLine)
     m_options.backupFile = commandLine.dryRun() ? QString() : commandLine.backupFile();
 }
 
+// Another run's outputs may be the very files given here: a run that may not start, because it
+// is not elevated or another run holds the lock, says why on standard error and touches no
+// output at all. Past the lock, every output is decided before anything runs; a registry that
+// cannot be read is then said in the report too, which harms no other run.
 int RemoveCommand::run()
 {
+    if (!m_commandLine.dryRun()) {
+        if (const std::optional<int> refused = takeRunLock())
+            return *refused;
+    }
+    RunOutputs outputs(m_commandLine);
+    const QString unsafe = outputs.open(m_console);
+    if (!unsafe.isEmpty()) {
+        m_console.printUsageError(unsafe + QLatin1Char('.'));
+        return ExitStatus::UsageError;
+    }
     RunReport report(m_commandLine, m_options);
-    std::optional<int> refused = refusal(report);
-    if (!refused && !m_commandLine.dryRun())
-        refused = takeRunLock(report);
-    if (refused) {
+    if (const std::optional<int> refused = refusal(report)) {
         closeOutputs(report, *refused); // each failure is said on standard error
         return *refused;
     }
     return perform(report);
 }
 
-// Nothing is touched without the right to change the machine, or in a registry that cannot
-// be read.
+// Nothing is touched in a registry that cannot be read.
 std::optional<int> RemoveCommand::refusal(RunReport &report)
 {
-    QString ending;
-    QString text;
-    int code = ExitStatus::Success;
     const QString damage = RegistryKey::damage();
-    if (!m_commandLine.dryRun() && !Platform::isElevated()) {
-        ending = QStringLiteral("notElevated");
+    if (damage.isEmpty())
+        return std::nullopt;
+    const QString text
+        = QStringLiteral("The registry cannot be read: %1. Nothing was started or changed.")
+              .arg(damage);
+    m_console.printError(text);
+    report.setEnding(QStringLiteral("registryUnreadable"), text);
+    return ExitStatus::Failure;
+}
+
+// One run at a time on the machine, held until this command is gone; only a process that may
+// change the machine takes it (on Windows nobody else may even open it). A dry run changes
+// nothing and takes none. Deployment systems retry a 1618 later by themselves.
+std::optional<int> RemoveCommand::takeRunLock()
+{
+    QString text;
+    int code = ExitStatus::Failure;
+    const bool elevated = Platform::isElevated();
+    const RunLock::Outcome outcome = elevated ? m_runLock.acquire() : RunLock::Outcome::Failed;
+    if (!elevated) {
         text = QStringLiteral("remove needs an elevated process (run it as an administrator or "
                               "as SYSTEM); nothing was started or changed.");
         code = ExitStatus::NotElevated;
-    } else if (!damage.isEmpty()) {
-        ending = QStringLiteral("registryUnreadable");
-        text = QStringLiteral("The registry cannot be read: %1. Nothing was started or changed.")
-                   .arg(damage);
-        code = ExitStatus::Failure;
-    } else {
+    } else if (outcome == RunLock::Outcome::Held) {
         return std::nullopt;
+    } else if (outcome == RunLock::Outcome::Busy) {
+        text = QStringLiteral("Another Remedor run is in progress; nothing was started or "
+                              "changed. Retry when it has ended.");
+        code = ExitStatus::AnotherInstallation;
+    } else {
+        text = QStringLiteral("The lock that keeps two Remedor runs apart cannot be taken: %1. "
+                              "Nothing was started or changed.")
+                   .arg(m_runLock.error());
     }
     m_console.printError(text);
-    report.setEnding(ending, text);
     return code;
-}
-
-// One run at a time on the machine, held until this command is gone; a dry run changes nothing
-// and takes none. Deployment systems retry a 1618 later by themselves.
-std::optional<int> RemoveCommand::takeRunLock(RunReport &report)
-{
-    const RunLock::Outcome outcome = m_runLock.acquire();
-    if (outcome == RunLock::Outcome::Held)
-        return std::nullopt;
-    const bool busy = outcome == RunLock::Outcome::Busy;
-    const QString text = busy
-        ? QStringLiteral("Another Remedor run is in progress; nothing was started or changed. "
-                         "Retry when it has ended.")
-        : QStringLiteral("The lock that keeps two Remedor runs apart cannot be taken: %1. "
-                         "Nothing was started or changed.")
-              .arg(m_runLock.error());
-    m_console.printError(text);
-    report.setEnding(busy ? QStringLiteral("busy") : QStringLiteral("lockFailed"), text);
-    return busy ? ExitStatus::AnotherInstallation : ExitStatus::Failure;
 }
 
 int RemoveCommand::perform(RunReport &report)

@@ -26,7 +26,7 @@ public:
 
 private:
     std::optional<int> refusal(RunReport &report);
-    std::optional<int> takeRunLock(RunReport &report);
+    std::optional<int> takeRunLock();
     int perform(RunReport &report);
     QString heading() const;
     int finishDryRun(const RunReport &report, const ConsoleObserver &observer, bool stopped,

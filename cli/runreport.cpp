@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSysInfo>
 
 namespace {
@@ -386,22 +385,5 @@ QString RunReport::write(const QString &fileName, std::optional<int> exitCode,
     if (why.isEmpty())
         return QString();
     return QStringLiteral("the report %1 could not be written: %2")
-        .arg(QDir::toNativeSeparators(fileName), why);
-}
-
-// A save that is begun and abandoned leaves nothing behind, and fails exactly where the real
-// one would: a missing folder, no right to write in it, a name that is a folder; what is at
-// the name must be the program's own (OutputFile).
-QString RunReport::checkWritable(const QString &fileName)
-{
-    QSaveFile file(fileName);
-    QString why = OutputFile::inspect(fileName);
-    const bool writable = why.isEmpty() && file.open(QIODevice::WriteOnly);
-    if (why.isEmpty())
-        why = file.errorString();
-    file.cancelWriting();
-    if (writable)
-        return QString();
-    return QStringLiteral("the report %1 cannot be written: %2")
         .arg(QDir::toNativeSeparators(fileName), why);
 }

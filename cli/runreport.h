@@ -53,8 +53,6 @@ public:
     // when it could not be. Without an exit code, the report of a run still under way.
     QString write(const QString &fileName, std::optional<int> exitCode = std::nullopt,
                   const QString &meaning = QString()) const;
-    // Whether FILE can be written, checked before anything runs; the reason when it cannot.
-    static QString checkWritable(const QString &fileName);
 
 private:
     struct Key

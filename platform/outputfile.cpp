@@ -13,3 +13,9 @@ bool OutputFile::fail(const QString &why)
     m_error = why;
     return false;
 }
+
+QString OutputFile::makeFolder(const QString &path)
+{
+    OutputFile folder;
+    return folder.openFolder(path) ? QString() : folder.errorString();
+}

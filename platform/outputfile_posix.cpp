@@ -1,5 +1,6 @@
-// Output files on POSIX systems: every file is reached from a handle on its folder whose real
-// path (/proc/self/fd) is the folder asked for, opened with O_NOFOLLOW, and checked with fstat.
+// Output files on POSIX systems: every folder from the root down is opened below the one before
+// with O_NOFOLLOW and checked with fstat (as OpenSSH's StrictModes checks the folders above its
+// files), and the file itself is opened, created or renamed relative to the last of them.
 
 #include "platform/outputfile.h"
 
@@ -63,17 +64,6 @@ QByteArray nameOf(const QString &absolutePath)
     return encoded(QFileInfo(absolutePath).fileName());
 }
 
-// Where the handle really leads, every link on the way resolved.
-QString finalPath(int fd)
-{
-    char target[4096];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
-    if (length <= 0 || size_t(length) >= sizeof target)
-        return QString();
-    return QFile::decodeName(QByteArray(target, int(length)));
-}
-
 QString identityOf(const struct stat &status)
 {
     return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
@@ -87,24 +77,6 @@ QString userName(uid_t uid)
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
         return QString::fromLocal8Bit(found->pw_name);
     return QStringLiteral("user %1").arg(uid);
-}
-
-// Opens the folder and checks that it is the folder asked for: a link on its path, at the
-// folder or above, would send the file elsewhere.
-QString openFolder(const QString &folder, Descriptor &fd, bool itself = false)
-{
-    fd.reset(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.isValid())
-        return systemError(errno);
-    const QString real = finalPath(fd.get());
-    if (real.isEmpty())
-        return QStringLiteral("the real path of its folder %1 cannot be read").arg(folder);
-    if (real != folder)
-        return (itself
-                    ? QStringLiteral("it is reached through a link (it is really %2)")
-                    : QStringLiteral("its folder %1 is reached through a link (it is really %2)"))
-            .arg(folder, real);
-    return QString();
 }
 
 // An existing file or folder may be used only when it is the running user's own and nobody
@@ -160,23 +132,115 @@ bool writeAll(int fd, const QByteArray &bytes, int *error)
     return true;
 }
 
-// Creates the folder and its missing parents, each private and each in a parent reached
-// without a link.
-QString createMissing(const QString &folder)
+QString allowedOwners()
+{
+    return ::geteuid() == 0 ? QStringLiteral("root")
+                            : QStringLiteral("root or %1").arg(userName(::geteuid()));
+}
+
+QString modeOf(const struct stat &status)
+{
+    return QStringLiteral("mode %1").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+bool othersMayWrite(const struct stat &status)
+{
+    return status.st_mode & (S_IWGRP | S_IWOTH);
+}
+
+// A folder on the way to an output: only root or this account may change it. A folder that
+// others may add to but not rename in (the sticky bit, as /tmp) is passed only on the way to
+// one that is private; belowShared says that this is that step.
+QString chainBreak(const struct stat &status, const QString &folder, bool belowShared)
+{
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("%1 on its path is not a folder").arg(folder);
+    if (status.st_uid != 0 && status.st_uid != ::geteuid())
+        return QStringLiteral("the folder %1 on its path belongs to %2; only %3 may own the "
+                              "folders above an output")
+            .arg(folder, userName(status.st_uid), allowedOwners());
+    if (belowShared && (status.st_mode & 077))
+        return QStringLiteral("the folder %1 lies in a folder anyone may write, so others may "
+                              "have nothing of it, but they have (%2)")
+            .arg(folder, modeOf(status));
+    if (othersMayWrite(status) && !(status.st_mode & S_ISVTX))
+        return QStringLiteral("users other than its owner may write the folder %1 on its path "
+                              "(%2)")
+            .arg(folder, modeOf(status));
+    return QString();
+}
+
+// Why the step from one folder to the next failed: a link, which O_NOFOLLOW with O_DIRECTORY
+// stops at, gets a sentence of its own.
+QString stepError(int error, int above, const QByteArray &name, const QString &folder, bool itself)
 {
     struct stat status = {};
-    if (::lstat(encoded(folder).constData(), &status) == 0)
-        return QString();
-    const QString parent = folderOf(folder);
-    if (errno != ENOENT || parent == folder)
+    if (error != ENOTDIR || ::fstatat(above, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISLNK(status.st_mode))
+        return systemError(error);
+    if (itself)
+        return QStringLiteral("it is a symbolic link");
+    return QStringLiteral("its folder %1 is reached through a link (it is really %2)")
+        .arg(folder, QFileInfo(folder).canonicalFilePath());
+}
+
+// An output of this account that others may read is made theirs no more.
+bool makePrivate(int fd, const struct stat &status)
+{
+    return status.st_uid == ::geteuid() && (status.st_mode & 077)
+        && ::fchmod(fd, status.st_mode & 07700) == 0;
+}
+
+// What the last folder of a chain is: the folder of an output file, which must not be one that
+// anyone may add to; or an output itself (the installers' folder), held to the rules of one and
+// made private (when madePrivate is given).
+enum class Last { FileFolder, Output };
+
+// Opens folder (absolute and tidy) from the root down, each folder below the one before and
+// never through a link, creating missing ones private when create is true and checking each
+// once it is there. With missing, the walk ends at the first folder not there, and *missing
+// holds the rest of the path ("/a/b").
+QString openChain(const QString &folder, Descriptor &fd, bool create, Last last = Last::FileFolder,
+                  bool *madePrivate = nullptr, QString *missing = nullptr)
+{
+    fd.reset(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat status = {};
+    if (!fd.isValid() || ::fstat(fd.get(), &status) != 0)
         return systemError(errno);
-    QString why = createMissing(parent);
-    Descriptor above;
-    if (why.isEmpty())
-        why = openFolder(parent, above);
-    if (why.isEmpty() && ::mkdirat(above.get(), nameOf(folder).constData(), 0700) != 0
-        && errno != EEXIST)
-        why = systemError(errno);
+    QString why = chainBreak(status, QStringLiteral("/"), false);
+    QString reached;
+    const QStringList names = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; why.isEmpty() && i < names.size(); ++i) {
+        const bool shared = othersMayWrite(status);
+        const bool output = last == Last::Output && i + 1 == names.size();
+        reached += QLatin1Char('/') + names[i];
+        const QByteArray name = encoded(names[i]);
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(fd.get(), name.constData(), flags);
+        if (next < 0 && errno == ENOENT && create) {
+            if (::mkdirat(fd.get(), name.constData(), 0700) != 0 && errno != EEXIST)
+                return systemError(errno);
+            next = ::openat(fd.get(), name.constData(), flags);
+        }
+        if (next < 0 && errno == ENOENT && missing) {
+            *missing = QLatin1Char('/') + names.mid(i).join(QLatin1Char('/'));
+            return QString();
+        }
+        if (next < 0)
+            return stepError(errno, fd.get(), name, folder, output);
+        fd.reset(next);
+        if (::fstat(fd.get(), &status) != 0)
+            return systemError(errno);
+        if (output && madePrivate && makePrivate(fd.get(), status)) {
+            *madePrivate = true;
+            ::fstat(fd.get(), &status);
+        }
+        why = output ? ruleBreak(status, true) : chainBreak(status, reached, shared);
+    }
+    if (why.isEmpty() && last == Last::FileFolder && othersMayWrite(status))
+        why = QStringLiteral("its folder %1 may be written by others (%2): an output goes in a "
+                             "folder of its own below it")
+                  .arg(folder, modeOf(status));
     return why;
 }
 
@@ -205,11 +269,12 @@ QString OutputFile::childIdentity(const QString &folderIdentity, const QString &
     return folderIdentity + QLatin1Char('/') + name;
 }
 
+// A file not there yet must be one the folder takes: faccessat() asks without creating one.
 QString OutputFile::inspect(const QString &path, QString *identity)
 {
     const QString file = absolute(path);
     Descriptor folder;
-    const QString why = openFolder(folderOf(file), folder);
+    const QString why = openChain(folderOf(file), folder, false);
     if (!why.isEmpty())
         return why;
     struct stat status = {};
@@ -217,6 +282,8 @@ QString OutputFile::inspect(const QString &path, QString *identity)
     const QString broken = inspectEntry(folder.get(), nameOf(file), false, &status, &missing);
     if (!broken.isEmpty())
         return broken;
+    if (missing && ::faccessat(folder.get(), ".", W_OK, AT_EACCESS) != 0)
+        return systemError(errno);
     if (identity && missing) {
         struct stat folderStatus = {};
         ::fstat(folder.get(), &folderStatus);
@@ -227,42 +294,26 @@ QString OutputFile::inspect(const QString &path, QString *identity)
     return QString();
 }
 
-// A folder not there yet is created with its missing parents: the nearest one there must be
-// reached without a link.
+// A folder not there yet is created with its missing parents: the nearest one there must obey
+// the rules of the folders above an output.
 QString OutputFile::inspectFolder(const QString &path, QString *identity)
 {
-    QString existing = absolute(path);
-    QString below;
-    struct stat status = {};
-    while (::lstat(encoded(existing).constData(), &status) != 0) {
-        if (errno != ENOENT || existing == folderOf(existing))
-            return systemError(errno);
-        below = childIdentity(QString(), QFileInfo(existing).fileName()) + below;
-        existing = folderOf(existing);
-    }
-    if (below.isEmpty() && S_ISLNK(status.st_mode))
-        return QStringLiteral("it is a symbolic link");
     Descriptor folder;
-    const QString why = openFolder(existing, folder, below.isEmpty());
-    if (!why.isEmpty())
-        return why;
-    ::fstat(folder.get(), &status);
-    if (below.isEmpty()) {
-        const QString broken = ruleBreak(status, true);
-        if (!broken.isEmpty())
-            return broken;
-    }
-    if (identity)
-        *identity = identityOf(status) + below;
-    return QString();
+    QString missing;
+    const QString why = openChain(absolute(path), folder, false, Last::Output, nullptr, &missing);
+    struct stat status = {};
+    if (why.isEmpty() && identity && ::fstat(folder.get(), &status) == 0)
+        *identity = identityOf(status) + missing;
+    return why;
 }
 
 bool OutputFile::open(const QString &path, bool create)
 {
     close();
     m_path = absolute(path);
+    m_madePrivate = false;
     Descriptor folder;
-    const QString why = openFolder(folderOf(m_path), folder);
+    const QString why = openChain(folderOf(m_path), folder, false);
     if (!why.isEmpty())
         return fail(why);
     const QByteArray name = nameOf(m_path);
@@ -279,12 +330,24 @@ bool OutputFile::open(const QString &path, bool create)
     struct stat status = {};
     if (::fstat(d->fd.get(), &status) != 0)
         return fail(systemError(errno));
-    QString broken = created ? QString() : ruleBreak(status, false);
-    if (broken.isEmpty() && finalPath(d->fd.get()) != m_path)
-        broken = QStringLiteral("it is reached through a link");
+    const QString broken = created ? QString() : ruleBreak(status, false);
     if (!broken.isEmpty()) {
         close();
         return fail(broken);
+    }
+    m_madePrivate = S_ISREG(status.st_mode) && makePrivate(d->fd.get(), status);
+    return true;
+}
+
+bool OutputFile::openFolder(const QString &path)
+{
+    close();
+    m_path = absolute(path);
+    m_madePrivate = false;
+    const QString why = openChain(m_path, d->fd, true, Last::Output, &m_madePrivate);
+    if (!why.isEmpty()) {
+        close();
+        return fail(why);
     }
     return true;
 }
@@ -342,19 +405,11 @@ bool OutputFile::truncate(qint64 size)
     return ::ftruncate(d->fd.get(), off_t(size)) == 0 || fail(systemError(errno));
 }
 
-bool OutputFile::isStillAtPath()
-{
-    struct stat open = {};
-    struct stat named = {};
-    return ::fstat(d->fd.get(), &open) == 0 && ::lstat(encoded(m_path).constData(), &named) == 0
-        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
 QString OutputFile::replace(const QString &path, const QByteArray &bytes)
 {
     const QString file = absolute(path);
     Descriptor folder;
-    QString why = openFolder(folderOf(file), folder);
+    QString why = openChain(folderOf(file), folder, false);
     if (!why.isEmpty())
         return why;
     const QByteArray name = nameOf(file);
@@ -389,11 +444,4 @@ QString OutputFile::replace(const QString &path, const QByteArray &bytes)
     }
     ::fsync(folder.get()); // the new name too survives a crash
     return QString();
-}
-
-QString OutputFile::makeFolder(const QString &path)
-{
-    const QString folder = absolute(path);
-    const QString why = createMissing(folder);
-    return why.isEmpty() ? inspectFolder(folder) : why;
 }

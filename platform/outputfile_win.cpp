@@ -1,9 +1,12 @@
-// Output files on Windows: every file and folder is opened with FILE_FLAG_OPEN_REPARSE_POINT,
-// so that a symbolic link or junction is opened as itself and refused, and the handle's final
-// path must be the path asked for (a junction on the folder's path leads elsewhere). Ownership
-// and the access list are read from the handle.
+// Output files on Windows: every folder from the volume's root down is opened below the one
+// before with NtCreateFile (its RootDirectory the folder above) and FILE_OPEN_REPARSE_POINT, so
+// that a symbolic link or junction is opened as itself and refused, and its owner and access
+// list are checked on the handle; the file itself is opened, created and renamed relative to the
+// last folder's handle. Nothing is resolved by path once a folder has been checked.
 
 #include "platform/outputfile.h"
+
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +16,7 @@
 
 #include <aclapi.h>
 #include <sddl.h>
+#include <winternl.h>
 
 #include <string>
 #include <vector>
@@ -78,45 +82,10 @@ QString folderOf(const QString &absolutePath)
     return QFileInfo(absolutePath).path();
 }
 
-// The path as the file system spells it: short (8.3) names expanded.
-QString longPath(const QString &path)
-{
-    const std::wstring asked = wide(path);
-    std::vector<wchar_t> buffer(32768);
-    const DWORD length = GetLongPathNameW(asked.c_str(), buffer.data(), DWORD(buffer.size()));
-    if (length == 0 || length >= buffer.size())
-        return QDir::toNativeSeparators(path);
-    return fromWide(buffer.data(), length);
-}
-
-// Where the handle really leads, junctions and links on the way resolved, in the form a
-// caller writes it: "C:\…" or "\\server\share\…".
-QString finalPath(HANDLE handle)
-{
-    std::vector<wchar_t> buffer(32768);
-    const DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= buffer.size())
-        return QString();
-    QString path = fromWide(buffer.data(), length);
-    if (path.startsWith(QLatin1String("\\\\?\\UNC\\")))
-        return QLatin1String("\\\\") + path.mid(8);
-    if (path.startsWith(QLatin1String("\\\\?\\")))
-        return path.mid(4);
-    return path;
-}
-
-bool samePath(const QString &a, const QString &b)
-{
-    return QDir::toNativeSeparators(a).compare(QDir::toNativeSeparators(b), Qt::CaseInsensitive)
-        == 0;
-}
-
-// The process's own account and whether it runs elevated (SYSTEM included).
+// The process's own account.
 struct Account
 {
     std::vector<BYTE> user; // a TOKEN_USER
-    bool elevated = false;
 
     PSID sid() const
     {
@@ -135,17 +104,25 @@ Account currentAccount()
     account.user.resize(size);
     if (size == 0 || !GetTokenInformation(token.get(), TokenUser, account.user.data(), size, &size))
         account.user.clear();
-    TOKEN_ELEVATION elevation = {};
-    account.elevated
-        = GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size)
-        && elevation.TokenIsElevated;
     return account;
+}
+
+// TrustedInstaller, which owns the system's own folders (C:\Windows, C:\Program Files).
+bool isTrustedInstaller(PSID sid)
+{
+    PSID installer = nullptr;
+    if (!ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464",
+                                &installer))
+        return false;
+    const bool equal = EqualSid(sid, installer);
+    LocalFree(installer);
+    return equal;
 }
 
 bool isTrusted(PSID sid, const Account &account)
 {
     return IsWellKnownSid(sid, WinLocalSystemSid)
-        || IsWellKnownSid(sid, WinBuiltinAdministratorsSid)
+        || IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || isTrustedInstaller(sid)
         || (account.sid() && EqualSid(sid, account.sid()));
 }
 
@@ -168,12 +145,20 @@ QString accountName(PSID sid)
     return shown;
 }
 
-// An existing file or folder is used only when SYSTEM, the Administrators group or this
-// account owns it and nobody else is granted a right to change it (as OpenSSH treats its own
-// files).
-QString foreignAccess(HANDLE handle)
+// Who may do what with a file or folder, read from its handle: its owner, and the first other
+// account (not SYSTEM, the Administrators, TrustedInstaller or this one) granted a right to
+// change it beyond adding entries, to add entries, or anything at all.
+struct Access
 {
-    const Account account = currentAccount();
+    QString problem; // the owner or access list cannot be read, or the owner is not trusted
+    QString changer;
+    QString creator;
+    bool othersGranted = false;
+};
+
+Access accessOf(HANDLE handle, const Account &account)
+{
+    Access access;
     PSID owner = nullptr;
     PACL dacl = nullptr;
     LocalMemory descriptor;
@@ -181,29 +166,40 @@ QString foreignAccess(HANDLE handle)
                                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                                          &owner, nullptr, &dacl, nullptr, descriptor.receive());
     if (status != ERROR_SUCCESS)
-        return QStringLiteral("its owner and access cannot be read: %1").arg(systemError(status));
-    if (!owner || !isTrusted(owner, account))
-        return QStringLiteral("it belongs to %1, not to SYSTEM, the Administrators group or the "
-                              "account that runs this program")
-            .arg(owner ? accountName(owner) : QStringLiteral("nobody"));
-    if (!dacl)
-        return QStringLiteral("everyone may write it (it has no access list)");
-    const ACCESS_MASK changes = FILE_WRITE_DATA | FILE_APPEND_DATA | WRITE_DAC | WRITE_OWNER
+        access.problem
+            = QStringLiteral("its owner and access cannot be read: %1").arg(systemError(status));
+    else if (!owner || !isTrusted(owner, account))
+        access.problem
+            = QStringLiteral("it belongs to %1, not to SYSTEM, the Administrators group, "
+                             "TrustedInstaller or the account that runs this program")
+                  .arg(owner ? accountName(owner) : QStringLiteral("nobody"));
+    if (!access.problem.isEmpty())
+        return access;
+    if (!dacl) {
+        access.changer = QStringLiteral("everyone (it has no access list)");
+        return access;
+    }
+    const ACCESS_MASK adding
+        = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES;
+    const ACCESS_MASK changing = adding | FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER
         | GENERIC_WRITE | GENERIC_ALL;
     for (DWORD index = 0; index < dacl->AceCount; ++index) {
         void *entry = nullptr;
         if (!GetAce(dacl, index, &entry))
             continue;
         const auto *ace = static_cast<const ACCESS_ALLOWED_ACE *>(entry);
+        PSID sid = const_cast<DWORD *>(&ace->SidStart);
         if ((ace->Header.AceType != ACCESS_ALLOWED_ACE_TYPE
              && ace->Header.AceType != ACCESS_ALLOWED_CALLBACK_ACE_TYPE)
-            || (ace->Header.AceFlags & INHERIT_ONLY_ACE) || !(ace->Mask & changes))
+            || (ace->Header.AceFlags & INHERIT_ONLY_ACE) || isTrusted(sid, account))
             continue;
-        PSID sid = const_cast<DWORD *>(&ace->SidStart);
-        if (!isTrusted(sid, account))
-            return QStringLiteral("%1 may write it").arg(accountName(sid));
+        access.othersGranted = true;
+        if ((ace->Mask & changing & ~adding) && access.changer.isEmpty())
+            access.changer = accountName(sid);
+        else if ((ace->Mask & adding) && access.creator.isEmpty())
+            access.creator = accountName(sid);
     }
-    return QString();
+    return access;
 }
 
 // Full control for SYSTEM and the Administrators group, nothing for anyone else, and nothing
@@ -214,27 +210,38 @@ class PrivateAccess
 public:
     explicit PrivateAccess(bool folder)
     {
-        if (!currentAccount().elevated)
-            return;
         const wchar_t *sddl
             = folder ? L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" : L"D:P(A;;FA;;;SY)(A;;FA;;;BA)";
-        if (ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1,
-                                                                 m_descriptor.receive(), nullptr)) {
-            m_attributes.nLength = sizeof m_attributes;
-            m_attributes.lpSecurityDescriptor = m_descriptor.get();
-            m_attributes.bInheritHandle = FALSE;
-        }
+        if (Platform::isElevated())
+            ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1,
+                                                                 m_descriptor.receive(), nullptr);
     }
-
-    SECURITY_ATTRIBUTES *attributes()
-    {
-        return m_attributes.lpSecurityDescriptor ? &m_attributes : nullptr;
-    }
+    PSECURITY_DESCRIPTOR descriptor() const { return m_descriptor.get(); }
 
 private:
     LocalMemory m_descriptor;
-    SECURITY_ATTRIBUTES m_attributes = {};
 };
+
+// An output of this account's that others are granted anything of gets the private access list,
+// set through a second handle on the same file (ReOpenFile), never by its name.
+bool makePrivate(HANDLE handle, bool folder)
+{
+    PrivateAccess access(folder);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    if (!access.descriptor() || !accessOf(handle, currentAccount()).othersGranted
+        || !GetSecurityDescriptorDacl(access.descriptor(), &present, &dacl, &defaulted))
+        return false;
+    KernelHandle writer(ReOpenFile(handle, WRITE_DAC | READ_CONTROL,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+    return writer.isValid()
+        && SetSecurityInfo(writer.get(), SE_FILE_OBJECT,
+                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                           nullptr, dacl, nullptr)
+        == ERROR_SUCCESS;
+}
 
 QString identityOf(const BY_HANDLE_FILE_INFORMATION &info)
 {
@@ -244,18 +251,84 @@ QString identityOf(const BY_HANDLE_FILE_INFORMATION &info)
         .arg(info.nFileIndexLow);
 }
 
-// Opens what path names as itself, never what a link there points to.
-HANDLE openAsItself(const QString &path, DWORD access)
+bool isMissing(DWORD error)
 {
-    return CreateFileW(
-        wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// How NtCreateFile is asked to open one name below a folder's handle.
+struct Request
+{
+    ACCESS_MASK access = READ_CONTROL | FILE_READ_ATTRIBUTES;
+    ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    ULONG disposition = FILE_OPEN;
+    ULONG options = FILE_DIRECTORY_FILE;
+    PSECURITY_DESCRIPTOR security = nullptr; // of what it creates
+};
+
+// Opens name below the folder above (with no folder, name is an NT path: "\??\C:\"), never
+// following a reparse point. The system's error, or 0; *created says whether it is new.
+DWORD openBelow(HANDLE above, const std::wstring &name, const Request &request,
+                KernelHandle &handle, bool *created = nullptr)
+{
+    UNICODE_STRING text;
+    text.Buffer = const_cast<wchar_t *>(name.c_str());
+    text.Length = USHORT(name.size() * sizeof(wchar_t));
+    text.MaximumLength = text.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, above, request.security);
+    IO_STATUS_BLOCK status = {};
+    HANDLE opened = nullptr;
+    const NTSTATUS result = NtCreateFile(
+        &opened, request.access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL,
+        request.share, request.disposition,
+        request.options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (result < 0)
+        return RtlNtStatusToDosError(result);
+    handle.reset(opened);
+    if (created)
+        *created = status.Information == FILE_CREATED;
+    return 0;
+}
+
+// The NT path of the volume's root ("\??\C:\", "\??\UNC\server\share\") and the names of the
+// folders below it.
+std::wstring splitPath(const QString &absolutePath, QStringList *names)
+{
+    const QString native = QDir::toNativeSeparators(absolutePath);
+    *names = native.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    if (!native.startsWith(QLatin1String("\\\\")))
+        return L"\\??\\" + names->takeFirst().toStdWString() + L"\\";
+    const QString server = names->isEmpty() ? QString() : names->takeFirst();
+    const QString share = names->isEmpty() ? QString() : names->takeFirst();
+    return (QStringLiteral("\\??\\UNC\\%1\\%2\\").arg(server, share)).toStdWString();
+}
+
+// A folder on the way to an output: only SYSTEM, the Administrators, TrustedInstaller or this
+// account may change it; others may at most add entries, as in C:\ and C:\ProgramData, where
+// they cannot rename or delete what others made. *adding says whether they may.
+QString chainBreak(HANDLE handle, const QString &folder, bool *adding)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(handle, &info))
+        return systemError(GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return QStringLiteral("the folder %1 on its path is a symbolic link or junction")
+            .arg(folder);
+    const Access access = accessOf(handle, currentAccount());
+    *adding = !access.creator.isEmpty();
+    if (!access.problem.isEmpty())
+        return QStringLiteral("the folder %1 on its path: %2").arg(folder, access.problem);
+    if (!access.changer.isEmpty())
+        return QStringLiteral("%1 may change the folder %2 on its path (write it, rename or delete "
+                              "its entries, or change its access)")
+            .arg(access.changer, folder);
+    return QString();
 }
 
 // What the handle is, checked against the rules: not a link, the kind expected, one hard link,
-// reached at the path asked for, and (unless created now) the program's own.
-QString ruleBreak(HANDLE handle, const QString &expectedPath, bool folder, bool created,
-                  BY_HANDLE_FILE_INFORMATION *info)
+// and (unless created now) the program's own.
+QString ruleBreak(HANDLE handle, bool folder, bool created, BY_HANDLE_FILE_INFORMATION *info)
 {
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, info))
         return folder ? QStringLiteral("it is not a folder") : QStringLiteral("it is not a file");
@@ -267,40 +340,66 @@ QString ruleBreak(HANDLE handle, const QString &expectedPath, bool folder, bool 
     if (!folder && info->nNumberOfLinks > 1)
         return QStringLiteral("it has %1 hard links: other names reach the same file")
             .arg(info->nNumberOfLinks);
-    const QString real = finalPath(handle);
-    if (!samePath(real, expectedPath))
-        return QStringLiteral("it is reached through a link or junction (it is really %1)")
-            .arg(real);
-    return created ? QString() : foreignAccess(handle);
+    // An existing one is used only when SYSTEM, the Administrators group, TrustedInstaller or
+    // this account owns it and nobody else may change it (as OpenSSH treats its own files).
+    const Access access = created ? Access() : accessOf(handle, currentAccount());
+    const QString writer = access.changer.isEmpty() ? access.creator : access.changer;
+    return !access.problem.isEmpty() ? access.problem
+        : writer.isEmpty()           ? QString()
+                                     : QStringLiteral("%1 may write it").arg(writer);
 }
 
-// The path the file at path must have when nothing on the way is a link: its folder as the
-// file system spells it, then its name.
-QString expectedPath(const QString &absolutePath)
-{
-    const QString folder = longPath(folderOf(absolutePath));
-    return folder + (folder.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\"))
-        + QFileInfo(absolutePath).fileName();
-}
+// What the last folder of a chain is: the folder of an output file, in which others must not
+// add entries; or an output itself (the installers' folder), held to the rules of one, made
+// private (when madePrivate is given) and held without FILE_SHARE_DELETE, so that it cannot be
+// renamed while it is open.
+enum class Last { FileFolder, Output };
 
-// The folder of a file, checked as a folder reached without a link; its identity.
-QString checkFolder(const QString &folder, QString *identity)
+// Opens folder from the volume's root down, each folder below the one before, creating missing
+// ones private when create is true and checking each once it is there, created or not.
+QString openChain(const QString &folder, KernelHandle &handle, bool create,
+                  Last last = Last::FileFolder, bool *madePrivate = nullptr,
+                  QString *missing = nullptr)
 {
-    KernelHandle handle(openAsItself(folder, READ_CONTROL | FILE_READ_ATTRIBUTES));
-    if (!handle.isValid())
-        return systemError(GetLastError());
-    BY_HANDLE_FILE_INFORMATION info = {};
-    const QString why = ruleBreak(handle.get(), longPath(folder), true, true, &info);
-    if (!why.isEmpty())
-        return QStringLiteral("its folder %1: %2").arg(QDir::toNativeSeparators(folder), why);
-    if (identity)
-        *identity = identityOf(info);
-    return QString();
-}
-
-bool isMissing(DWORD error)
-{
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    QStringList names;
+    const std::wstring root = splitPath(folder, &names);
+    PrivateAccess access(true);
+    Request request;
+    request.access |= FILE_TRAVERSE;
+    DWORD error = openBelow(nullptr, root, request, handle);
+    bool adding = false;
+    QString why = error
+        ? systemError(error)
+        : chainBreak(handle.get(), QString::fromStdWString(root.substr(4)), &adding);
+    QString reached = QString::fromStdWString(root.substr(4));
+    for (qsizetype i = 0; why.isEmpty() && i < names.size(); ++i) {
+        const bool output = last == Last::Output && i + 1 == names.size();
+        reached
+            += (reached.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + names[i];
+        request.disposition = create ? FILE_OPEN_IF : FILE_OPEN;
+        request.security = access.descriptor();
+        if (output)
+            request.share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        // The folder above is closed once its child is open.
+        error = openBelow(handle.get(), names[i].toStdWString(), request, handle);
+        if (isMissing(error) && missing) {
+            for (const QString &name : names.mid(i))
+                *missing = OutputFile::childIdentity(*missing, name);
+            return QString();
+        }
+        if (error)
+            return systemError(error);
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (output && madePrivate)
+            *madePrivate = makePrivate(handle.get(), true);
+        why = output ? ruleBreak(handle.get(), true, false, &info)
+                     : chainBreak(handle.get(), reached, &adding);
+    }
+    if (why.isEmpty() && last == Last::FileFolder && adding)
+        why = QStringLiteral("its folder %1 lets others add entries: an output goes in a folder "
+                             "of its own below it")
+                  .arg(QDir::toNativeSeparators(folder));
+    return why;
 }
 
 bool writeAll(HANDLE handle, const QByteArray &bytes, bool atEnd, DWORD *error)
@@ -325,22 +424,15 @@ bool writeAll(HANDLE handle, const QByteArray &bytes, bool atEnd, DWORD *error)
     return true;
 }
 
-// Creates the folder and its missing parents, each private.
-QString createMissing(const QString &folder)
+// An open of a file below its folder's handle. Not FILE_NON_DIRECTORY_FILE: a folder at the
+// name is opened, and then refused as not a file.
+Request fileRequest(ACCESS_MASK access, ULONG disposition)
 {
-    if (GetFileAttributesW(wide(folder).c_str()) != INVALID_FILE_ATTRIBUTES)
-        return QString();
-    const QString parent = folderOf(folder);
-    if (!isMissing(GetLastError()) || samePath(parent, folder))
-        return systemError(GetLastError());
-    const QString why = createMissing(parent);
-    if (!why.isEmpty())
-        return why;
-    PrivateAccess access(true);
-    if (!CreateDirectoryW(wide(folder).c_str(), access.attributes())
-        && GetLastError() != ERROR_ALREADY_EXISTS)
-        return systemError(GetLastError());
-    return QString();
+    Request request;
+    request.access = access;
+    request.disposition = disposition;
+    request.options = 0;
+    return request;
 }
 
 } // namespace
@@ -349,7 +441,6 @@ class OutputFile::Handle
 {
 public:
     KernelHandle handle;
-    QString identity;
 };
 
 OutputFile::OutputFile()
@@ -373,72 +464,80 @@ QString OutputFile::childIdentity(const QString &folderIdentity, const QString &
 QString OutputFile::inspect(const QString &path, QString *identity)
 {
     const QString file = absolute(path);
-    QString folderIdentity;
-    const QString why = checkFolder(folderOf(file), &folderIdentity);
+    KernelHandle folder;
+    const QString why = openChain(folderOf(file), folder, false);
     if (!why.isEmpty())
         return why;
-    KernelHandle handle(openAsItself(file, READ_CONTROL | FILE_READ_ATTRIBUTES));
-    if (!handle.isValid() && isMissing(GetLastError())) {
+    KernelHandle handle;
+    const DWORD error
+        = openBelow(folder.get(), wide(QFileInfo(file).fileName()),
+                    fileRequest(READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_OPEN), handle);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (isMissing(error) && GetFileInformationByHandle(folder.get(), &info)) {
         if (identity)
-            *identity = childIdentity(folderIdentity, QFileInfo(file).fileName());
+            *identity = childIdentity(identityOf(info), QFileInfo(file).fileName());
         return QString();
     }
-    if (!handle.isValid())
-        return systemError(GetLastError());
-    BY_HANDLE_FILE_INFORMATION info = {};
-    const QString broken = ruleBreak(handle.get(), expectedPath(file), false, false, &info);
+    if (error)
+        return systemError(error);
+    const QString broken = ruleBreak(handle.get(), false, false, &info);
     if (broken.isEmpty() && identity)
         *identity = identityOf(info);
     return broken;
 }
 
+// A folder not there yet is created with its missing parents: the nearest one there must obey
+// the rules of the folders above an output.
 QString OutputFile::inspectFolder(const QString &path, QString *identity)
 {
-    QString existing = absolute(path);
-    QString below;
-    while (GetFileAttributesW(wide(existing).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (!isMissing(error) || samePath(folderOf(existing), existing))
-            return systemError(error);
-        below = childIdentity(QString(), QFileInfo(existing).fileName()) + below;
-        existing = folderOf(existing);
-    }
-    KernelHandle handle(openAsItself(existing, READ_CONTROL | FILE_READ_ATTRIBUTES));
-    if (!handle.isValid())
-        return systemError(GetLastError());
+    KernelHandle handle;
+    QString missing;
+    const QString why = openChain(absolute(path), handle, false, Last::Output, nullptr, &missing);
     BY_HANDLE_FILE_INFORMATION info = {};
-    QString why = ruleBreak(handle.get(), longPath(existing), true, !below.isEmpty(), &info);
-    if (!why.isEmpty())
-        return below.isEmpty()
-            ? why
-            : QStringLiteral("its folder %1: %2").arg(QDir::toNativeSeparators(existing), why);
-    if (identity)
-        *identity = identityOf(info) + below;
-    return QString();
+    if (why.isEmpty() && identity && GetFileInformationByHandle(handle.get(), &info))
+        *identity = identityOf(info) + missing;
+    return why;
 }
 
 bool OutputFile::open(const QString &path, bool create)
 {
     close();
     m_path = absolute(path);
-    const QString why = checkFolder(folderOf(m_path), nullptr);
+    m_madePrivate = false;
+    KernelHandle folder;
+    const QString why = openChain(folderOf(m_path), folder, false);
     if (!why.isEmpty())
         return fail(why);
     PrivateAccess access(false);
-    d->handle.reset(CreateFileW(wide(m_path).c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL,
-                                FILE_SHARE_READ, create ? access.attributes() : nullptr,
-                                create ? OPEN_ALWAYS : OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    const bool created = create && GetLastError() != ERROR_ALREADY_EXISTS;
-    if (!d->handle.isValid())
-        return fail(systemError(GetLastError()));
+    Request request = fileRequest(GENERIC_READ | GENERIC_WRITE | READ_CONTROL,
+                                  create ? FILE_OPEN_IF : FILE_OPEN);
+    request.share = FILE_SHARE_READ;
+    request.security = access.descriptor();
+    bool created = false;
+    const DWORD error
+        = openBelow(folder.get(), wide(QFileInfo(m_path).fileName()), request, d->handle, &created);
+    if (error)
+        return fail(systemError(error));
     BY_HANDLE_FILE_INFORMATION info = {};
-    const QString broken = ruleBreak(d->handle.get(), expectedPath(m_path), false, created, &info);
+    const QString broken = ruleBreak(d->handle.get(), false, created, &info);
     if (!broken.isEmpty()) {
         close();
         return fail(broken);
     }
-    d->identity = identityOf(info);
+    m_madePrivate = !created && makePrivate(d->handle.get(), false);
+    return true;
+}
+
+bool OutputFile::openFolder(const QString &path)
+{
+    close();
+    m_path = absolute(path);
+    m_madePrivate = false;
+    const QString why = openChain(m_path, d->handle, true, Last::Output, &m_madePrivate);
+    if (!why.isEmpty()) {
+        close();
+        return fail(why);
+    }
     return true;
 }
 
@@ -502,43 +601,49 @@ bool OutputFile::truncate(qint64 size)
         || fail(systemError(GetLastError()));
 }
 
-bool OutputFile::isStillAtPath()
-{
-    KernelHandle named(openAsItself(m_path, FILE_READ_ATTRIBUTES));
-    BY_HANDLE_FILE_INFORMATION info = {};
-    return named.isValid() && GetFileInformationByHandle(named.get(), &info)
-        && identityOf(info) == d->identity;
-}
-
-// Written under a new name of its own in the same folder, then renamed over the file through
-// the very handle that wrote it: no name that someone else could have prepared is followed.
+// Written under a new name of its own in the same folder, created below the folder's handle,
+// then renamed over the file through the very handle that wrote it, the target named relative
+// to that folder: no name that someone else could have prepared is followed.
 QString OutputFile::replace(const QString &path, const QByteArray &bytes)
 {
     const QString file = absolute(path);
-    const QString why = inspect(file);
+    const std::wstring name = wide(QFileInfo(file).fileName());
+    KernelHandle folder;
+    QString why = openChain(folderOf(file), folder, false);
+    KernelHandle existing;
+    const DWORD missing = why.isEmpty()
+        ? openBelow(folder.get(), name, fileRequest(READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_OPEN),
+                    existing)
+        : 0;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (why.isEmpty() && !missing)
+        why = ruleBreak(existing.get(), false, false, &info);
+    else if (why.isEmpty() && !isMissing(missing))
+        why = systemError(missing);
     if (!why.isEmpty())
         return why;
-    const QString temporary = folderOf(file)
-        + QStringLiteral("/.%1.%2.tmp")
-              .arg(QFileInfo(file).fileName())
-              .arg(QRandomGenerator::system()->generate64(), 0, 16);
+    existing.reset();
+
+    const std::wstring temporary = wide(QStringLiteral(".%1.%2.tmp")
+                                            .arg(QFileInfo(file).fileName())
+                                            .arg(QRandomGenerator::system()->generate64(), 0, 16));
     PrivateAccess access(false);
-    KernelHandle handle(CreateFileW(wide(temporary).c_str(), GENERIC_WRITE | DELETE, 0,
-                                    access.attributes(), CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!handle.isValid())
-        return systemError(GetLastError());
-    DWORD error = 0;
+    Request request = fileRequest(GENERIC_WRITE | DELETE, FILE_CREATE);
+    request.share = 0;
+    request.security = access.descriptor();
+    KernelHandle handle;
+    DWORD error = openBelow(folder.get(), temporary, request, handle);
+    if (error)
+        return systemError(error);
     if (!writeAll(handle.get(), bytes, false, &error) || !FlushFileBuffers(handle.get())) {
         error = error ? error : GetLastError();
     } else {
-        const std::wstring target = wide(file);
-        std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+        std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
         auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
         rename->ReplaceIfExists = TRUE;
-        rename->RootDirectory = nullptr;
-        rename->FileNameLength = DWORD(target.size() * sizeof(wchar_t));
-        std::copy(target.begin(), target.end(), rename->FileName);
+        rename->RootDirectory = folder.get();
+        rename->FileNameLength = DWORD(name.size() * sizeof(wchar_t));
+        std::copy(name.begin(), name.end(), rename->FileName);
         if (SetFileInformationByHandle(handle.get(), FileRenameInfo, rename, DWORD(buffer.size())))
             return QString();
         error = GetLastError();
@@ -547,11 +652,4 @@ QString OutputFile::replace(const QString &path, const QByteArray &bytes)
     remove.DeleteFile = TRUE;
     SetFileInformationByHandle(handle.get(), FileDispositionInfo, &remove, sizeof remove);
     return systemError(error);
-}
-
-QString OutputFile::makeFolder(const QString &path)
-{
-    const QString folder = absolute(path);
-    const QString why = createMissing(folder);
-    return why.isEmpty() ? inspectFolder(folder) : why;
 }

@@ -4,8 +4,10 @@
 // system drops it when the process ends, however it ends.
 //
 // Whoever may write in that folder may have put something at the lock's name first. The file is
-// never followed through a link, never written, never truncated and must be a plain file; a
-// lock that cannot be taken is a failure, never a licence to run unlocked.
+// never followed through a link, never written, never truncated and must be a plain file (a FIFO
+// or device at the name is no lock); a lock that cannot be taken is a failure, never a licence
+// to run unlocked. flock() needs no more than reading: a lock file others may open would let
+// them hold every run off, so it must be this account's own (or root's), and is made private.
 
 #include "platform/runlock.h"
 
@@ -47,8 +49,13 @@ RunLock::Outcome RunLock::acquire()
         return Outcome::Failed;
     }
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        m_error = QStringLiteral("%1: not a plain file").arg(path);
+    const bool plain = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const bool own = status.st_uid == ::geteuid() || status.st_uid == 0;
+    if (!plain || !own || ((status.st_mode & 077) && ::fchmod(fd, 0600) != 0)) {
+        m_error = !plain ? QStringLiteral("%1: not a plain file").arg(path)
+            : !own       ? QStringLiteral("%1: it belongs to user %2").arg(path).arg(status.st_uid)
+                   : QStringLiteral("%1: others may open it, and it cannot be made private: %2")
+                         .arg(path, systemError(errno));
         ::close(fd);
         return Outcome::Failed;
     }

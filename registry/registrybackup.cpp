@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -15,28 +14,23 @@ RegistryBackup::RegistryBackup(const QString &fileName)
 {
 }
 
-QString RegistryBackup::problem() const
+// An existing file is opened, and made private when others may read it, to read its content;
+// a missing one needs a folder that takes it (OutputFile::inspect).
+QString RegistryBackup::problem(bool *madePrivate) const
 {
     const QString why = OutputFile::inspect(m_fileName);
-    if (!why.isEmpty())
-        return failure(why);
-    const QFileInfo info(m_fileName);
-    if (info.exists() && !info.isFile()) // a device, which keeps no key
+    if (!why.isEmpty() || !QFileInfo::exists(m_fileName))
+        return why.isEmpty() ? QString() : failure(why);
+    if (!QFileInfo(m_fileName).isFile()) // a device, which keeps no key
         return failure(QStringLiteral("it is not a file"));
-    if (info.exists()) {
-        OutputFile file;
-        QByteArray bytes;
-        if (!file.open(m_fileName, false) || !file.readAll(&bytes))
-            return failure(file.errorString());
-        const QString content = checkContent(bytes);
-        return content.isEmpty() ? QString() : failure(content);
-    }
-    // The first key creates the file: the folder must take it.
-    QSaveFile probe(m_fileName);
-    if (!probe.open(QIODevice::WriteOnly))
-        return failure(probe.errorString());
-    probe.cancelWriting();
-    return QString();
+    OutputFile file;
+    QByteArray bytes;
+    if (!file.open(m_fileName, false) || !file.readAll(&bytes))
+        return failure(file.errorString());
+    if (madePrivate)
+        *madePrivate = file.madePrivate();
+    const QString content = checkContent(bytes);
+    return content.isEmpty() ? QString() : failure(content);
 }
 
 QString RegistryBackup::addChild(const RegistryKey &parent, const QString &name)
@@ -76,9 +70,9 @@ QString RegistryBackup::add(const RegistrySubtree &subtree)
 QString RegistryBackup::open()
 {
     if (m_file.isOpen())
-        return m_file.isStillAtPath() && m_file.size() == m_end
+        return m_file.size() == m_end
             ? QString()
-            : QStringLiteral("it was changed or replaced by someone else during the run");
+            : QStringLiteral("it was changed by someone else during the run");
     QByteArray bytes;
     QString why;
     if (!m_file.open(m_fileName) || !m_file.readAll(&bytes))
@@ -106,7 +100,10 @@ QString RegistryBackup::append(const QByteArray &bytes)
 {
     if (m_file.append(bytes) && m_file.sync()) {
         m_end += bytes.size();
-        return QString();
+        // Someone who wrote at the same moment left their bytes among the key's.
+        return m_file.size() == m_end
+            ? QString()
+            : QStringLiteral("it was changed by someone else while the key was written");
     }
     const QString why = m_file.errorString();
     if (!m_file.truncate(m_end) || !m_file.sync())

@@ -24,8 +24,9 @@ class RegistryBackup
 public:
     explicit RegistryBackup(const QString &fileName);
 
-    // Why keys cannot be added to the file; empty when they can. Creates and changes nothing.
-    QString problem() const;
+    // Why keys cannot be added to the file; empty when they can. Creates nothing; an existing
+    // file of this account that others may read is made private, which *madePrivate says.
+    QString problem(bool *madePrivate = nullptr) const;
 
     // Adds the child of exactly that name, with everything below it, to the file. Empty when
     // it was written whole and flushed to disk, or when there is no such child; otherwise why

@@ -102,7 +102,7 @@ void tst_CliOutputs::usageErrorsTouchNothing_data()
         << QStringList { "list", "--backup", "@/list.log" } << "--backup" << false;
     QTest::newRow("--backup twice")
         << QStringList { "remove", "DEU", "--backup", "@/a.reg", "--backup", "@/list.log" }
-        << "--backup is given 2 times" << false;
+        << "--backup is given more than once" << false;
     QTest::newRow("backup in a missing folder")
         << QStringList { "remove", "DEU", "--dry-run", "--backup", "@/missing/b.reg" }
         << "@/missing/b.reg cannot be written" << false;
@@ -110,10 +110,10 @@ void tst_CliOutputs::usageErrorsTouchNothing_data()
         << QStringList { "remove", "DEU", "--backup", "@" } << "cannot be written" << false;
     QTest::newRow("backup is the log")
         << QStringList { "remove", "DEU", "--log", "@/list.log", "--backup", "@/list.log" }
-        << "--backup and --log name the same file" << false;
+        << "--log and --backup name the same file" << false;
     QTest::newRow("backup is the log, typed otherwise")
         << QStringList { "remove", "DEU", "--log", "@/list.log", "--backup", "@/./list.log" }
-        << "--backup and --log name the same file" << false;
+        << "--log and --backup name the same file" << false;
     QTest::newRow("backup file is no UTF-16 export")
         << QStringList { "remove", "DEU", "--backup", "@/registry.reg" }
         << "something other than a registry export" << false;
@@ -158,34 +158,6 @@ void tst_CliOutputs::usageErrorsTouchNothing()
     QVERIFY(!QFile::exists(folder + "/list.log") || arguments.contains(folder + "/list.log/logs"));
 }
 
-namespace {
-
-// Every entry below folder as it stands: name, kind, owner, mode, link target and content.
-QStringList folderState(const QString &folder)
-{
-    QStringList state;
-    QDirIterator entries(folder,
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        struct stat status = {};
-        ::lstat(QFile::encodeName(path).constData(), &status);
-        QFile file(path);
-        const bool plain = S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly);
-        state << QStringLiteral("%1 %2 %3 %4 %5")
-                     .arg(path)
-                     .arg(status.st_mode, 0, 8)
-                     .arg(status.st_uid)
-                     .arg(QFileInfo(path).symLinkTarget(),
-                          QString::fromLatin1((plain ? file.readAll() : QByteArray()).toHex()));
-    }
-    state.sort();
-    return state;
-}
-
-} // namespace
-
 void tst_CliOutputs::unsafeOutputsTouchNothing_data()
 {
     QTest::addColumn<QString>("plant"); // what @/out is made before the run
@@ -225,6 +197,15 @@ void tst_CliOutputs::unsafeOutputsTouchNothing_data()
     QTest::newRow("backup and report, two spellings")
         << "" << remove + QStringList { "--backup", "@/b.reg", "--report", "@//b.reg" }
         << "--report and --backup name the same file: @/b.reg";
+    QTest::newRow("installer logs below a folder of another user")
+        << "nobody's folder" << remove + QStringList { "--msi-log", "@/u/msilogs" }
+        << "the folder @/u on its path belongs to nobody; only root may own";
+    QTest::newRow("report in a folder anyone may write")
+        << "world-writable folder" << remove + QStringList { "--report", "@/u/r.json" }
+        << "users other than its owner may write the folder @/u on its path (mode 0777)";
+    QTest::newRow("log right in a sticky folder, as /tmp")
+        << "sticky folder" << remove + QStringList { "--log", "@/u/x.log" }
+        << "its folder @/u may be written by others (mode 1777)";
     QTest::newRow("backup is an installer log")
         << "" << remove + QStringList { "--msi-log", "@", "--backup", "@/remedor-DEU.log" }
         << "--backup and the installer log remedor-DEU.log of --msi-log name the same file";
@@ -274,8 +255,20 @@ void tst_CliOutputs::unsafeOutputsTouchNothing()
                  0);
     else if (plant == "group-writable")
         QCOMPARE(::chmod(QFile::encodeName(out).constData(), 0664), 0);
-    else if ((plant == "nobody's" || plant == "planted backup")
-             && (!nobody || ::chown(QFile::encodeName(out).constData(), nobody->pw_uid, 0) != 0))
+    else if (plant.endsWith(" folder")) // u, with root's own private msilogs in it
+        QVERIFY(QDir(folder).mkpath("u/msilogs")
+                && ::chmod(QFile::encodeName(folder + "/u/msilogs").constData(), 0700) == 0
+                && ::chmod(QFile::encodeName(folder + "/u").constData(),
+                           plant == "sticky folder"               ? 01777
+                               : plant == "world-writable folder" ? 0777
+                                                                  : 0755)
+                    == 0);
+    if ((plant == "nobody's" || plant == "planted backup" || plant == "nobody's folder")
+        && (!nobody
+            || ::chown(
+                   QFile::encodeName(plant.endsWith("folder") ? folder + "/u" : out).constData(),
+                   nobody->pw_uid, 0)
+                != 0))
         QSKIP("Giving a file to the user nobody needs root.");
     for (QString &argument : arguments)
         argument.replace('@', folder);
@@ -400,7 +393,8 @@ void tst_CliOutputs::logThatFails()
 
     // A small tmpfs filled to its last byte, which needs root.
     QTemporaryDir disk;
-    if (QProcess::execute("/bin/mount", { "-t", "tmpfs", "-o", "size=64k", "none", disk.path() }))
+    if (QProcess::execute("/bin/mount",
+                          { "-t", "tmpfs", "-o", "size=64k,mode=0700", "none", disk.path() }))
         QSKIP("no tmpfs can be mounted here (not root)");
     const auto unmount
         = qScopeGuard([&disk] { QProcess::execute("/bin/umount", { disk.path() }); });
@@ -537,6 +531,29 @@ void tst_CliOutputs::backupUndoesTheRemoval()
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArray("notes\n"));
 
+    // Another process at a new backup: its name made a link before the first key, or bytes
+    // added once the first package's keys are in: no further key goes, nothing is followed.
+    for (const QString &meddling : { QStringLiteral("link"), QStringLiteral("append") }) {
+        sandbox.writeRegistry(Machine::installed().lines());
+        const QString target = backup + "." + meddling;
+        QFile::remove(qEnvironmentVariable("REMEDOR_FAKE_MSIEXEC_LOG"));
+        QFile victim(target + ".victim");
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        QProcess meddled;
+        QVERIFY(startUntilInstallerRuns(meddled, sandbox,
+                                        { "remove", "DEU", "FRA", "--backup", target }));
+        if (meddling == "link")
+            QVERIFY(QFile::link(victim.fileName(), target));
+        QTRY_VERIFY_WITH_TIMEOUT(sandbox.installerCalls().size() >= 2, 30000);
+        QFile appended(target);
+        QVERIFY(meddling == "link" || (appended.open(QIODevice::Append) && appended.write("x")));
+        appended.close();
+        QVERIFY(meddled.waitForFinished(60000));
+        QCOMPARE(meddled.exitCode(), failure & 0xff);
+        QVERIFY(sandbox.hasKey(machineSettings + "\\fr-FR") && victim.size() == 0);
+        QCOMPARE(sandbox.hasKey(machineSettings + "\\de-DE"), meddling == "link");
+    }
+
     // A value name with a line break in it would split its line in the export: that key stays.
     const QString french = machineSettings + "\\fr-FR";
     sandbox.writeRegistryBytes(sandbox.registryBytes() + "[" + french.toUtf8()
@@ -562,7 +579,7 @@ void tst_CliOutputs::backupOnAFullDisk()
 {
     QTemporaryDir disk;
     QProcess mount;
-    mount.start("mount", { "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk.path() });
+    mount.start("mount", { "-t", "tmpfs", "-o", "size=64k,mode=0700", "tmpfs", disk.path() });
     if (!mount.waitForFinished() || mount.exitCode() != 0)
         QSKIP("A small file system to fill needs root (mount -t tmpfs).");
     const auto unmount = qScopeGuard([&disk] { QProcess::execute("umount", { disk.path() }); });
@@ -585,6 +602,9 @@ void tst_CliOutputs::backupOnAFullDisk()
     sandbox.writeRegistry(machine.lines());
     const Run run = runCli({ "remove", "DEU", "--backup", backup });
     QVERIFY2(run.exitCode == (failure & 0xff), qPrintable(cliState(run)));
+    QCOMPARE(mode(backup), 0600); // others could read it: made private before any key, and said
+    QVERIFY(run.out.contains("Other users could read the backup file " + backup
+                             + ": it is private now."));
     QVERIFY(sandbox.hasKey(machineSettings + "\\de-DE"));
     QCOMPARE(run.out
                  .filter("key could not be removed: " + machineSettings

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // remedor-cli remove --report: what a run reports, and how a run ends early (Windows Installer
 // busy, the time limit, another run under way).
 class tst_CliReport : public QObject
@@ -119,44 +121,57 @@ void tst_CliReport::installerEndsTheRun()
 
 void tst_CliReport::oneRunAtATime_data()
 {
-    QTest::addColumn<bool>("lockFileLinked");
+    QTest::addColumn<QString>("lockFile"); // what is at its name; empty: a first run holds it
     QTest::addColumn<int>("expected");
-    QTest::addColumn<QString>("ending");
 
-    QTest::newRow("a first run waits on its installer")
-        << false << int(anotherInstallation) << "busy";
-    QTest::newRow("the lock file a link") << true << int(failure) << "lockFailed";
+    QTest::newRow("a first run waits on its installer") << "" << int(anotherInstallation);
+    QTest::newRow("the lock file a link") << "link" << int(failure);
+    QTest::newRow("a FIFO at the lock file's name") << "fifo" << int(failure);
 }
 
-// While a first run waits on an installer, a second remove starts and changes nothing, says so
-// and exits 1618; a dry run takes no lock. A lock file that is a link is never followed.
+// While a first run waits on an installer, a second remove given the same outputs starts and
+// changes nothing, not even those outputs, says so and exits 1618; a dry run takes no lock. A
+// lock file that is a link or a FIFO is never used, and one others could read becomes private.
 void tst_CliReport::oneRunAtATime()
 {
-    QFETCH(bool, lockFileLinked);
+    QFETCH(QString, lockFile);
     QFETCH(int, expected);
-    QFETCH(QString, ending);
 
     RegistrySandbox sandbox;
     sandbox.writeRegistry(Machine::installed(QStringLiteral("ja-JP")).lines());
     sandbox.setInstallerDelay(4000);
     QTemporaryDir folder;
+    const QString lock = sandbox.registryPath() + ".lock";
     const QString linkTarget = folder.filePath("target");
+    const QStringList outputs
+        = { "--report",  folder.filePath("report.json"), "--log",    folder.filePath("r.log"),
+            "--msi-log", folder.filePath("logs"),        "--backup", folder.filePath("b.reg") };
     QProcess first;
-    if (lockFileLinked)
-        QVERIFY(QFile::link(linkTarget, sandbox.registryPath() + ".lock"));
+    QFile readable(lock);
+    if (lockFile == "link")
+        QVERIFY(QFile::link(linkTarget, lock));
+    else if (lockFile == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
     else
-        QVERIFY(startUntilInstallerRuns(first, sandbox, { "remove", "DEU" }));
+        QVERIFY(
+            readable.open(QIODevice::WriteOnly)
+            && startUntilInstallerRuns(first, sandbox, QStringList { "remove", "DEU" } + outputs));
 
-    const QString reportFile = folder.filePath("report.json");
-    const Run second = runCli({ "remove", "FRA", "--report", reportFile });
+    const QStringList before = folderState(folder.path());
+    const Run second = runCli(QStringList { "remove", "FRA" } + outputs);
+    QCOMPARE(folderState(folder.path()), before); // the first run's outputs as it left them
     QCOMPARE(runCli({ "remove", "FRA", "--dry-run" }).exitCode, int(success));
-    QVERIFY2(lockFileLinked || first.state() == QProcess::Running, "the first run ended too soon");
-    QCOMPARE(second.exitCode, expected & 0xff);
-    QCOMPARE(validReport(reportFile)["ending"].toString(), ending);
+    QVERIFY2(!lockFile.isEmpty() || first.state() == QProcess::Running,
+             "the first run ended too soon");
+    QVERIFY2(second.exitCode == (expected & 0xff) && second.out.isEmpty()
+                 && second.error.join('\n').contains(lockFile.isEmpty() ? "in progress"
+                                                                        : "cannot be taken"),
+             qPrintable(cliState(second)));
     QVERIFY(!QFileInfo::exists(linkTarget));
-    if (!lockFileLinked) {
+    if (lockFile.isEmpty()) {
         QVERIFY(first.waitForFinished(60000));
         QCOMPARE(first.exitCode(), int(success));
+        QCOMPARE(mode(lock), 0600);
     }
     QCOMPARE(sandbox.installerCalls().filter(code("FRA")), QStringList());
     for (const QString &key : packageKeys("FRA"))

@@ -2,8 +2,10 @@
 
 #include "tests/support/registrysandbox.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QThread>
@@ -120,6 +122,31 @@ int mode(const QString &path)
 {
     struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : -1;
+}
+
+QStringList folderState(const QString &folder)
+{
+    QStringList state;
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (path.endsWith(".reg.lock")) // the run lock's, taken before the outputs are looked at
+            continue;
+        struct stat status = {};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        QFile file(path);
+        const bool plain = S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly);
+        state << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(path)
+                     .arg(status.st_mode, 0, 8)
+                     .arg(status.st_uid)
+                     .arg(QFileInfo(path).symLinkTarget(),
+                          QString::fromLatin1((plain ? file.readAll() : QByteArray()).toHex()));
+    }
+    state.sort();
+    return state;
 }
 
 } // namespace CliRunner

@@ -54,6 +54,9 @@ QJsonObject validReport(const QString &fileName);
 QStringList field(const QJsonArray &objects, const QString &name);
 // A file's permission bits, -1 when it is not there.
 int mode(const QString &path);
+// Every entry below folder as it stands: name, kind, owner, mode, link target and content (the
+// run lock's file aside, which a run takes before it looks at its outputs).
+QStringList folderState(const QString &folder);
 
 } // namespace CliRunner
 

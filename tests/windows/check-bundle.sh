@@ -5,7 +5,8 @@
 #                                   bundle-files.txt (and the chosen translation); the notices
 #                                   carry the licences of Qt and of the GCC run time
 #   check-bundle.sh program BUILD   the bundle's remedor.exe and remedor-cli.exe are those of
-#                                   BUILD, but for an Authenticode signature they may carry
+#                                   BUILD, but for an Authenticode signature they may carry, and
+#                                   are hardened
 #   check-bundle.sh starts BUILD    under Wine (WINEPREFIX) on the X display DISPLAY, the bundle's
 #                                   remedor.exe turns window ghosting off and opens its wizard
 #                                   window; a screenshot is kept when ImageMagick's import is there;
@@ -60,9 +61,22 @@ same_unsigned() {
         && diff <(pe_dump -s "$1") <(pe_dump -s "$2") >/dev/null
 }
 
+# The header keeps address space layout randomization (with 64-bit entropy) and data execution
+# prevention; the link map shows the stack protector's run time (libssp) linked in.
+hardened() {
+    local flag characteristics
+    characteristics=$(pe_dump -p "$1" | sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p')
+    for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+        grep -qw "$flag" <<<"$characteristics" || return 1
+    done
+    grep -q 'libssp\.a(' "$2"
+}
+
 program() {
     local name
     for name in remedor.exe remedor-cli.exe; do
+        check "bundle: $name is hardened (ASLR, high-entropy ASLR, DEP, stack protection)" \
+            hardened "$bundle/$name" "$build/$name.map"
         if signed "$bundle/$name"; then
             check "bundle: $name is the one built (signed: same headers and sections)" \
                 same_unsigned "$bundle/$name" "$build/$name"
