@@ -17,6 +17,17 @@ function(remedor_set_build_options target)
         QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
         QT_WARN_DEPRECATED_UP_TO=0x060400
     )
+    # Hardened as Debian builds its own packages: stack protection, and the C library's checked
+    # variants of the memory and string functions where the size is known (which needs the
+    # optimizer). The sanitizers check more, and do not combine with the latter. MinGW takes the
+    # checks from libssp, linked statically like the rest of the run time: the link options go
+    # with each target to whatever links it.
+    if(NOT REMEDOR_SANITIZE)
+        target_compile_options(${target} PRIVATE -fstack-protector-strong)
+        target_link_options(${target} PUBLIC -fstack-protector-strong)
+        target_compile_definitions(${target} PRIVATE
+            $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+    endif()
     if(REMEDOR_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
