@@ -6,7 +6,9 @@
 
 #include "platform/outputfile.h"
 
+#include "platform/kernelhandle_win.h"
 #include "platform/platform.h"
+#include "platform/windowsaccount_win.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,33 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A kernel handle, closed whichever way the function that opened it returns.
-class KernelHandle
-{
-public:
-    KernelHandle() = default;
-    explicit KernelHandle(HANDLE handle)
-        : m_handle(handle)
-    {
-    }
-    ~KernelHandle() { reset(); }
-    KernelHandle(const KernelHandle &) = delete;
-    KernelHandle &operator=(const KernelHandle &) = delete;
-
-    HANDLE get() const { return m_handle; }
-    HANDLE *receive() { return &m_handle; }
-    bool isValid() const { return m_handle && m_handle != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE handle = INVALID_HANDLE_VALUE)
-    {
-        if (isValid())
-            CloseHandle(m_handle);
-        m_handle = handle;
-    }
-
-private:
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
-};
 
 // Memory the system allocated with LocalAlloc.
 class LocalMemory
@@ -72,11 +47,6 @@ std::wstring wide(const QString &path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-QString fromWide(const wchar_t *text, size_t length)
-{
-    return QString::fromWCharArray(text, int(length));
-}
-
 QString folderOf(const QString &absolutePath)
 {
     return QFileInfo(absolutePath).path();
@@ -85,27 +55,13 @@ QString folderOf(const QString &absolutePath)
 // The process's own account.
 struct Account
 {
-    std::vector<BYTE> user; // a TOKEN_USER
+    std::vector<char> user = WindowsAccount::processUser(); // a TOKEN_USER
 
     PSID sid() const
     {
         return user.empty() ? nullptr : reinterpret_cast<const TOKEN_USER *>(user.data())->User.Sid;
     }
 };
-
-Account currentAccount()
-{
-    Account account;
-    KernelHandle token(nullptr);
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.receive()))
-        return account;
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    account.user.resize(size);
-    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, account.user.data(), size, &size))
-        account.user.clear();
-    return account;
-}
 
 // TrustedInstaller, which owns the system's own folders (C:\Windows, C:\Program Files).
 bool isTrustedInstaller(PSID sid)
@@ -124,25 +80,6 @@ bool isTrusted(PSID sid, const Account &account)
     return IsWellKnownSid(sid, WinLocalSystemSid)
         || IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || isTrustedInstaller(sid)
         || (account.sid() && EqualSid(sid, account.sid()));
-}
-
-QString accountName(PSID sid)
-{
-    wchar_t name[256];
-    wchar_t domain[256];
-    DWORD nameLength = 256;
-    DWORD domainLength = 256;
-    SID_NAME_USE use;
-    if (LookupAccountSidW(nullptr, sid, name, &nameLength, domain, &domainLength, &use))
-        return domainLength
-            ? fromWide(domain, domainLength) + QLatin1Char('\\') + fromWide(name, nameLength)
-            : fromWide(name, nameLength);
-    wchar_t *text = nullptr;
-    if (!ConvertSidToStringSidW(sid, &text))
-        return QStringLiteral("an unknown account");
-    const QString shown = QString::fromWCharArray(text);
-    LocalFree(text);
-    return shown;
 }
 
 // Who may do what with a file or folder, read from its handle: its owner, and the first other
@@ -172,7 +109,7 @@ Access accessOf(HANDLE handle, const Account &account)
         access.problem
             = QStringLiteral("it belongs to %1, not to SYSTEM, the Administrators group, "
                              "TrustedInstaller or the account that runs this program")
-                  .arg(owner ? accountName(owner) : QStringLiteral("nobody"));
+                  .arg(owner ? WindowsAccount::name(owner) : QStringLiteral("nobody"));
     if (!access.problem.isEmpty())
         return access;
     if (!dacl) {
@@ -195,9 +132,9 @@ Access accessOf(HANDLE handle, const Account &account)
             continue;
         access.othersGranted = true;
         if ((ace->Mask & changing & ~adding) && access.changer.isEmpty())
-            access.changer = accountName(sid);
+            access.changer = WindowsAccount::name(sid);
         else if ((ace->Mask & adding) && access.creator.isEmpty())
-            access.creator = accountName(sid);
+            access.creator = WindowsAccount::name(sid);
     }
     return access;
 }
@@ -230,7 +167,7 @@ bool makePrivate(HANDLE handle, bool folder)
     BOOL present = FALSE;
     BOOL defaulted = FALSE;
     PACL dacl = nullptr;
-    if (!access.descriptor() || !accessOf(handle, currentAccount()).othersGranted
+    if (!access.descriptor() || !accessOf(handle, Account()).othersGranted
         || !GetSecurityDescriptorDacl(access.descriptor(), &present, &dacl, &defaulted))
         return false;
     KernelHandle writer(ReOpenFile(handle, WRITE_DAC | READ_CONTROL,
@@ -315,7 +252,7 @@ QString chainBreak(HANDLE handle, const QString &folder, bool *adding)
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return QStringLiteral("the folder %1 on its path is a symbolic link or junction")
             .arg(folder);
-    const Access access = accessOf(handle, currentAccount());
+    const Access access = accessOf(handle, Account());
     *adding = !access.creator.isEmpty();
     if (!access.problem.isEmpty())
         return QStringLiteral("the folder %1 on its path: %2").arg(folder, access.problem);
@@ -342,7 +279,7 @@ QString ruleBreak(HANDLE handle, bool folder, bool created, BY_HANDLE_FILE_INFOR
             .arg(info->nNumberOfLinks);
     // An existing one is used only when SYSTEM, the Administrators group, TrustedInstaller or
     // this account owns it and nobody else may change it (as OpenSSH treats its own files).
-    const Access access = created ? Access() : accessOf(handle, currentAccount());
+    const Access access = created ? Access() : accessOf(handle, Account());
     const QString writer = access.changer.isEmpty() ? access.creator : access.changer;
     return !access.problem.isEmpty() ? access.problem
         : writer.isEmpty()           ? QString()
