@@ -100,3 +100,15 @@ void ObserverList::userHiveReached(const UserHive &hive)
     for (RemovalObserver *observer : m_observers)
         observer->userHiveReached(hive);
 }
+
+void ObserverList::packageFinished(const QString &displayName)
+{
+    for (RemovalObserver *observer : m_observers)
+        observer->packageFinished(displayName);
+}
+
+void ObserverList::profilesFinished()
+{
+    for (RemovalObserver *observer : m_observers)
+        observer->profilesFinished();
+}

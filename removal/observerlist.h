@@ -16,6 +16,7 @@ public:
     void installerFinished(const InstallerOutcome &outcome, qint64 milliseconds) override;
     void keyRemoved(const KeyRemoval &removal) override;
     void stepFinished(const QString &displayName, Step step) override;
+    void packageFinished(const QString &displayName) override;
     void registrationsKept(const InstallerOutcome &outcome) override;
     void installerPlanned(const QString &displayName, const QString &commandLine) override;
     void keyPlanned(const QString &path) override;
@@ -27,6 +28,7 @@ public:
     void userHiveReached(const UserHive &hive) override;
     void userKeyRemoved(const QString &displayName, const KeyRemoval &removal) override;
     void userKeyPlanned(const QString &displayName, const QString &path) override;
+    void profilesFinished() override;
 
 private:
     QList<RemovalObserver *> m_observers;

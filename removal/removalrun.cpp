@@ -14,7 +14,8 @@
 #include <utility>
 
 RemovalRun::RemovalRun(RemovalObserver *observer)
-    : m_observer(observer ? observer : &m_silent)
+    : m_observer(observer ? QList<RemovalObserver *> { &m_record, observer }
+                          : QList<RemovalObserver *> { &m_record })
 {
 }
 
@@ -24,13 +25,14 @@ RemovalRun::Ending RemovalRun::run(const Choice &isChosen)
                                            : QDeadlineTimer(m_options.timeLimitMs);
     const Ending ending = runPackages(isChosen);
     removeSettingsFromProfiles(); // also after a stop: for the packages that went
-    return ending;
+    return m_record.m_ending = ending;
 }
 
 RemovalRun::Ending RemovalRun::runPackages(const Choice &isChosen)
 {
     // Read before anything is removed: the suite's fate depends on it.
     const Bootstrapper bootstrapper = readBootstrapper();
+    m_record.m_suite.recordedLanguage = bootstrapper.recordedLanguage;
     bool bootstrapperEditionKept = false;
     std::optional<RemovalObserver::NotAttempted> ended; // why no further package starts
 
@@ -40,10 +42,11 @@ RemovalRun::Ending RemovalRun::runPackages(const Choice &isChosen)
             continue;
         ended = endsBeforeTurn(ended);
         if (ended) {
-            m_observer->packageNotAttempted(name, *ended);
+            m_observer.packageNotAttempted(name, *ended);
             continue;
         }
         const std::optional<InstallerOutcome> outcome = takePackage(name);
+        m_observer.packageFinished(name);
         if (bootstrapper.languageCode == QLatin1String(edition.languageCode))
             bootstrapperEditionKept = keepsRegistrations(outcome);
         ended = endsTheRun(outcome);
@@ -62,25 +65,26 @@ RemovalRun::Ending RemovalRun::takeSuite(const Bootstrapper &bootstrapper, const
     };
     if (const std::optional<RemovalObserver::SuiteKept> notDue
         = suiteNotDue(bootstrapper, isChosen)) {
-        m_observer->suiteKept(*notDue, bootstrapper.recordedLanguage);
+        m_observer.suiteKept(*notDue, bootstrapper.recordedLanguage);
         return ending();
     }
     // The edition stays installed and registered: so do the suite it needs and the entry
     // through which it is seen and uninstalled.
     if (bootstrapperEditionKept && !ended) {
-        m_observer->suiteKept(RemovalObserver::SuiteKept::EditionFailed,
-                              bootstrapper.recordedLanguage);
+        m_observer.suiteKept(RemovalObserver::SuiteKept::EditionFailed,
+                             bootstrapper.recordedLanguage);
         return Ending::Completed;
     }
     const QString suite = EditionCatalogue::suiteDisplayName();
     ended = endsBeforeTurn(ended);
     if (ended) {
-        m_observer->packageNotAttempted(suite, *ended);
+        m_observer.packageNotAttempted(suite, *ended);
         return ending();
     }
     if (!keepsRegistrations(takePackage(suite)))
         removeKey(RegistryPaths::uninstall(), ProductKeys::bootstrapperName());
-    m_observer->stepFinished(suite, RemovalObserver::Step::BootstrapperEntry);
+    m_observer.stepFinished(suite, RemovalObserver::Step::BootstrapperEntry);
+    m_observer.packageFinished(suite);
     return Ending::Completed;
 }
 
@@ -171,15 +175,15 @@ InstallerOutcome RemovalRun::removePackage(const QString &displayName)
 
 std::optional<InstallerOutcome> RemovalRun::takePackage(const QString &displayName)
 {
-    m_observer->packageStarting(displayName);
+    m_observer.packageStarting(displayName);
     const QString productCode = EditionCatalogue::productCode(displayName);
     const QString command = uninstallCommand(productCode) + logArgument(displayName);
 
     std::optional<InstallerOutcome> outcome;
     if (isUnknownToInstaller(displayName, productCode))
-        m_observer->installerSkipped(displayName);
+        m_observer.installerSkipped(displayName);
     else if (m_options.dryRun)
-        m_observer->installerPlanned(displayName, command);
+        m_observer.installerPlanned(displayName, command);
     else
         outcome = runInstaller(displayName, command);
 
@@ -197,7 +201,7 @@ bool RemovalRun::isUnknownToInstaller(const QString &displayName, const QString 
     if (!m_options.skipUnknownProducts)
         return false;
     const ProductState state = WindowsInstaller::productState(productCode);
-    m_observer->productStateRead(displayName, state);
+    m_observer.productStateRead(displayName, state);
     return state == ProductState::Unknown;
 }
 
@@ -222,7 +226,7 @@ QString RemovalRun::logArgument(const QString &displayName) const
 
 InstallerOutcome RemovalRun::runInstaller(const QString &displayName, const QString &command)
 {
-    m_observer->installerStarting(displayName, command);
+    m_observer.installerStarting(displayName, command);
     QElapsedTimer clock;
     clock.start();
     // What is left of the run's time; at least a moment, as the package's turn has come.
@@ -230,8 +234,8 @@ InstallerOutcome RemovalRun::runInstaller(const QString &displayName, const QStr
         = m_deadline.isForever() ? -1 : int(qMax<qint64>(1, m_deadline.remainingTime()));
     const InstallerOutcome outcome = WindowsInstaller::run(displayName, command, waitMs);
     // Rounded, not cut off: summed over many quick installers, the times stay true.
-    m_observer->installerFinished(outcome, (clock.nsecsElapsed() + 500'000) / 1'000'000);
-    m_observer->stepFinished(displayName, RemovalObserver::Step::Installer);
+    m_observer.installerFinished(outcome, (clock.nsecsElapsed() + 500'000) / 1'000'000);
+    m_observer.stepFinished(displayName, RemovalObserver::Step::Installer);
     return outcome;
 }
 
@@ -251,11 +255,11 @@ bool RemovalRun::keepsRegistrations(const std::optional<InstallerOutcome> &outco
 // The key steps pass without a key touched, so that the wizard's bar moves as for any package.
 void RemovalRun::keysKept(const InstallerOutcome &outcome)
 {
-    m_observer->registrationsKept(outcome);
+    m_observer.registrationsKept(outcome);
     if (!EditionCatalogue::localeForEdition(outcome.displayName).isEmpty())
-        m_observer->stepFinished(outcome.displayName, RemovalObserver::Step::SettingsKeys);
-    m_observer->stepFinished(outcome.displayName, RemovalObserver::Step::UninstallEntry);
-    m_observer->stepFinished(outcome.displayName, RemovalObserver::Step::ProductsEntry);
+        m_observer.stepFinished(outcome.displayName, RemovalObserver::Step::SettingsKeys);
+    m_observer.stepFinished(outcome.displayName, RemovalObserver::Step::UninstallEntry);
+    m_observer.stepFinished(outcome.displayName, RemovalObserver::Step::ProductsEntry);
 }
 
 void RemovalRun::removeKeys(const QString &displayName, const QString &productCode)
@@ -266,12 +270,12 @@ void RemovalRun::removeKeys(const QString &displayName, const QString &productCo
         removeKey(ProductKeys::userSettings(), localeTag);
         if (m_options.allUsers)
             m_userSettingsDue.append(displayName);
-        m_observer->stepFinished(displayName, RemovalObserver::Step::SettingsKeys);
+        m_observer.stepFinished(displayName, RemovalObserver::Step::SettingsKeys);
     }
     removeKey(RegistryPaths::uninstall(), productCode);
-    m_observer->stepFinished(displayName, RemovalObserver::Step::UninstallEntry);
+    m_observer.stepFinished(displayName, RemovalObserver::Step::UninstallEntry);
     removeKey(RegistryPaths::installerProducts(), PackedProductCode::fromProductCode(productCode));
-    m_observer->stepFinished(displayName, RemovalObserver::Step::ProductsEntry);
+    m_observer.stepFinished(displayName, RemovalObserver::Step::ProductsEntry);
 }
 
 // Every profile's hive is reached once, after the packages, for the settings of all the editions
@@ -284,9 +288,10 @@ void RemovalRun::removeSettingsFromProfiles()
     const QStringList editions = std::exchange(m_userSettingsDue, QStringList());
     if (editions.isEmpty())
         return;
-    m_observer->userSettingsStarting(editions);
+    m_observer.userSettingsStarting(editions);
     for (const ProfileHive::Profile &profile : ProfileHive::userProfiles(&m_registry))
         removeSettingsFrom(profile, editions);
+    m_observer.profilesFinished();
 }
 
 // A hive that is not loaded is loaded for its keys and unloaded right after, not held for the
@@ -296,18 +301,18 @@ void RemovalRun::removeSettingsFrom(const ProfileHive::Profile &profile,
                                     const QStringList &editions)
 {
     if (profile.loaded || ProfileHive::isSignedIn(profile.sid, &m_registry)) {
-        m_observer->userHiveReached(
+        m_observer.userHiveReached(
             { profile.sid, profile.folder, UserHive::AlreadyLoaded, QString() });
         removeSettingsIn(profile.sid, editions);
         return;
     }
     ProfileHive hive(profile, &m_registry);
-    m_observer->userHiveReached(hive.report());
+    m_observer.userHiveReached(hive.report());
     if (!hive.isLoaded())
         return;
     removeSettingsIn(hive.mountName(), editions);
     if (!hive.unload())
-        m_observer->userHiveReached(hive.report());
+        m_observer.userHiveReached(hive.report());
 }
 
 // Only the keys that are there are heard: hundreds of profiles times fifteen editions of "not
@@ -319,12 +324,12 @@ void RemovalRun::removeSettingsIn(const QString &userHive, const QStringList &ed
         const QString localeTag = EditionCatalogue::localeForEdition(edition);
         if (m_options.dryRun) {
             if (RegistryKey(path, &m_registry).hasChild(localeTag))
-                m_observer->userKeyPlanned(edition, path + QLatin1Char('\\') + localeTag);
+                m_observer.userKeyPlanned(edition, path + QLatin1Char('\\') + localeTag);
             continue;
         }
         const KeyRemoval removal = deleteKey(path, localeTag);
         if (removal.status != KeyRemoval::NotThere)
-            m_observer->userKeyRemoved(edition, removal);
+            m_observer.userKeyRemoved(edition, removal);
     }
 }
 
@@ -333,11 +338,11 @@ KeyRemoval RemovalRun::removeKey(const QString &path, const QString &name)
     if (m_options.dryRun) {
         const QString fullPath = path + QLatin1Char('\\') + name;
         if (RegistryKey(path, &m_registry).hasChild(name))
-            m_observer->keyPlanned(fullPath);
+            m_observer.keyPlanned(fullPath);
         return { fullPath, KeyRemoval::NotThere, QString() };
     }
     const KeyRemoval removal = deleteKey(path, name);
-    m_observer->keyRemoved(removal);
+    m_observer.keyRemoved(removal);
     return removal;
 }
 

@@ -6,8 +6,10 @@
 #include "registry/registrybackup.h"
 #include "registry/registrysession.h"
 #include "removal/installeroutcome.h"
+#include "removal/observerlist.h"
 #include "removal/removalobserver.h"
 #include "removal/removaloptions.h"
+#include "removal/runrecord.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -21,7 +23,8 @@
 // calling thread: the bootstrapper's language is read first; then each chosen edition, in
 // catalogue order, is uninstalled silently by Windows Installer and its keys deleted; then,
 // when the edition of the bootstrapper's language was among them, the suite and the
-// bootstrapper's own entry go the same way. Each step is reported to the observer.
+// bootstrapper's own entry go the same way. Each step is kept in the run's record and
+// reported to the observer as it happens.
 //
 // The wizard runs it with the default options; the command line may keep the registrations
 // of failed packages, reach every user's hive, only plan, stop between packages, log each
@@ -44,10 +47,12 @@ public:
     using StopRequest = std::function<bool()>;
     void setStopRequest(const StopRequest &stopRequested) { m_stopRequested = stopRequested; }
 
-    enum class Ending { Completed, Stopped };
+    using Ending = RunRecord::Ending; // Completed or Stopped, once run() has returned
     // Asked once per edition, in catalogue order, right before that edition would go.
     using Choice = std::function<bool(const QString &displayName)>;
     Ending run(const Choice &isChosen);
+    // Everything the run did so far.
+    const RunRecord &record() const { return m_record; }
 
     // One package, an edition or the suite by display name: its installer, then its keys
     // (with all users, its settings in every profile too). In a dry run nothing starts, and the
@@ -104,8 +109,8 @@ private:
     KeyRemoval deleteKey(const QString &path, const QString &name);
     bool stopRequested() const { return m_stopRequested && m_stopRequested(); }
 
-    RemovalObserver m_silent; // heard when nobody else listens
-    RemovalObserver *m_observer;
+    RunRecord m_record;
+    ObserverList m_observer; // the record first, then whoever listens
     RemovalOptions m_options;
     StopRequest m_stopRequested;
     QDeadlineTimer m_deadline { QDeadlineTimer::Forever }; // of the run under way
