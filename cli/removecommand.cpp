@@ -8,7 +8,6 @@
 #include "cli/runreport.h"
 #include "platform/platform.h"
 #include "registry/registrykey.h"
-#include "removal/observerlist.h"
 #include "removal/removalrun.h"
 
 #include <QDir>
@@ -94,8 +93,7 @@ std::optional<int> RemoveCommand::takeRunLock(RunReport &report)
 int RemoveCommand::perform(RunReport &report)
 {
     ConsoleObserver console(m_console, m_options);
-    ObserverList observers({ &console, &report });
-    RemovalRun removal(&observers);
+    RemovalRun removal({ &console, &report });
     removal.setOptions(m_options);
     removal.setStopRequest(&Platform::interruptRequested);
     // A run ended from outside leaves a report that says it did not finish, rather than the

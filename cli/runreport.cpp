@@ -18,74 +18,45 @@
 
 namespace {
 
+// The report's word for each value of an enumeration, listed in the enumeration's order.
+template<typename Enum, std::size_t count>
+QString word(Enum value, const char *const (&words)[count])
+{
+    return std::size_t(value) < count ? QLatin1String(words[std::size_t(value)]) : QString();
+}
+
 QString statusName(InstallerOutcome::Status status)
 {
-    switch (status) {
-    case InstallerOutcome::Succeeded:
-        return QStringLiteral("succeeded");
-    case InstallerOutcome::NotInstalled:
-        return QStringLiteral("notInstalled");
-    case InstallerOutcome::RestartRequired:
-        return QStringLiteral("restartRequired");
-    case InstallerOutcome::AnotherInstallation:
-        return QStringLiteral("anotherInstallation");
-    case InstallerOutcome::Failed:
-        return QStringLiteral("failed");
-    case InstallerOutcome::Crashed:
-        return QStringLiteral("crashed");
-    case InstallerOutcome::NotStarted:
-        return QStringLiteral("notStarted");
-    case InstallerOutcome::TimedOut:
-        return QStringLiteral("timedOut");
-    }
-    return QString();
+    static const char *const words[]
+        = { "succeeded", "notInstalled", "restartRequired", "anotherInstallation",
+            "failed",    "crashed",      "notStarted",      "timedOut" };
+    return word(status, words);
 }
 
 QString stateName(ProductState state)
 {
-    switch (state) {
-    case ProductState::Unknown:
-        return QStringLiteral("unknown");
-    case ProductState::Installed:
-        return QStringLiteral("installed");
-    case ProductState::Advertised:
-        return QStringLiteral("advertised");
-    case ProductState::Absent:
-        return QStringLiteral("absent");
-    case ProductState::Broken:
-        return QStringLiteral("broken");
-    case ProductState::Other:
-        return QStringLiteral("other");
-    }
-    return QString();
+    static const char *const words[]
+        = { "unknown", "installed", "advertised", "absent", "broken", "other" };
+    return word(state, words);
 }
 
 QString keyOutcomeName(RunRecord::Key::Outcome outcome)
 {
-    switch (outcome) {
-    case RunRecord::Key::Removed:
-        return QStringLiteral("removed");
-    case RunRecord::Key::NotThere:
-        return QStringLiteral("notThere");
-    case RunRecord::Key::Failed:
-        return QStringLiteral("failed");
-    case RunRecord::Key::Planned:
-        return QStringLiteral("planned");
-    }
-    return QString();
+    static const char *const words[] = { "removed", "notThere", "failed", "planned" };
+    return word(outcome, words);
 }
 
 QString notAttemptedName(RemovalObserver::NotAttempted reason)
 {
-    switch (reason) {
-    case RemovalObserver::NotAttempted::InstallerBusy:
-        return QStringLiteral("installerBusy");
-    case RemovalObserver::NotAttempted::TimeLimitPassed:
-        return QStringLiteral("installerTimedOut");
-    case RemovalObserver::NotAttempted::StopRequested:
-        return QStringLiteral("stopped");
-    }
-    return QString();
+    static const char *const words[] = { "installerBusy", "installerTimedOut", "stopped" };
+    return word(reason, words);
+}
+
+QString suiteKeptName(RemovalObserver::SuiteKept reason)
+{
+    static const char *const words[] = { "noBootstrapperEntry", "noRecordedLanguage",
+                                         "unknownLanguage", "editionNotChosen", "editionFailed" };
+    return word(reason, words);
 }
 
 // Paths as the system spells them, and absolute: a report is read far from where the run was.
@@ -93,23 +64,6 @@ QString absolutePath(const QString &path)
 {
     return path.isEmpty() ? QString()
                           : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-QString suiteKeptName(RemovalObserver::SuiteKept reason)
-{
-    switch (reason) {
-    case RemovalObserver::SuiteKept::NoBootstrapperEntry:
-        return QStringLiteral("noBootstrapperEntry");
-    case RemovalObserver::SuiteKept::NoRecordedLanguage:
-        return QStringLiteral("noRecordedLanguage");
-    case RemovalObserver::SuiteKept::UnknownLanguage:
-        return QStringLiteral("unknownLanguage");
-    case RemovalObserver::SuiteKept::EditionNotChosen:
-        return QStringLiteral("editionNotChosen");
-    case RemovalObserver::SuiteKept::EditionFailed:
-        return QStringLiteral("editionFailed");
-    }
-    return QString();
 }
 
 // Absent values are null rather than missing, so that every package has the same fields.
@@ -155,7 +109,7 @@ QJsonObject suiteJson(const RunRecord::Suite &suite)
         reason = suiteKeptName(*suite.kept);
     else if (suite.notAttempted)
         reason = notAttemptedName(*suite.notAttempted);
-    return { { QStringLiteral("decision"), QLatin1String(decisions[suite.decision]) },
+    return { { QStringLiteral("decision"), word(suite.decision, decisions) },
              { QStringLiteral("reason"), reason },
              { QStringLiteral("recordedLanguage"), orNull(suite.recordedLanguage) } };
 }

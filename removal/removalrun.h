@@ -6,7 +6,6 @@
 #include "registry/registrybackup.h"
 #include "registry/registrysession.h"
 #include "removal/installeroutcome.h"
-#include "removal/observerlist.h"
 #include "removal/removalobserver.h"
 #include "removal/removaloptions.h"
 #include "removal/runrecord.h"
@@ -33,7 +32,7 @@
 class RemovalRun
 {
 public:
-    explicit RemovalRun(RemovalObserver *observer = nullptr);
+    explicit RemovalRun(const QList<RemovalObserver *> &observers = {});
     RemovalRun(const RemovalRun &) = delete;
     RemovalRun &operator=(const RemovalRun &) = delete;
 
@@ -65,10 +64,6 @@ public:
     // The language code ("DEU") of the language recorded by the bootstrapper's entry; empty
     // when there is no such entry, no value, or a language that is no edition's.
     static QString bootstrapperLanguage();
-    // The language exactly as the bootstrapper's entry records it ("de-DE"); empty when
-    // there is no entry of exactly that name, or no value.
-    static QString bootstrapperRecordedLanguage();
-    static bool bootstrapperEntryExists();
     // The bootstrapper's entry, read once: whether there is one of exactly that name, the
     // language it records and that language's edition.
     struct Bootstrapper
@@ -108,9 +103,12 @@ private:
     // The key gone, after its backup; nothing reported.
     KeyRemoval deleteKey(const QString &path, const QString &name);
     bool stopRequested() const { return m_stopRequested && m_stopRequested(); }
+    // Each step goes into the record first, then to every observer in turn.
+    template<typename... Params, typename... Args>
+    void tell(void (RemovalObserver::*step)(Params...), const Args &...args);
 
     RunRecord m_record;
-    ObserverList m_observer; // the record first, then whoever listens
+    QList<RemovalObserver *> m_observers;
     RemovalOptions m_options;
     StopRequest m_stopRequested;
     QDeadlineTimer m_deadline { QDeadlineTimer::Forever }; // of the run under way

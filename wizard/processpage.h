@@ -53,7 +53,7 @@ private:
     QLabel *m_label;
     QProgressBar *m_progressBar;
     QTimer *m_timer;
-    RemovalRun m_removal { this };
+    RemovalRun m_removal { QList<RemovalObserver *> { this } };
     bool m_removalStarted = false; // the run happens at most once
 };
 
