@@ -3,7 +3,6 @@
 #include "catalogue/editioncatalogue.h"
 #include "cli/console.h"
 #include "registry/profilehive.h"
-#include "registry/registrypaths.h"
 #include "removal/removalrun.h"
 
 ConsoleObserver::ConsoleObserver(Console &console, const RemovalOptions &options)
@@ -233,8 +232,8 @@ QString ConsoleObserver::describe(const UserHive &hive)
     case UserHive::NotLoadable:
         return QStringLiteral("%1 could not be loaded from %2 (%3)").arg(name, file, hive.reason);
     case UserHive::NotUnloaded:
-        return QStringLiteral("%1 could not be unloaded from HKEY_USERS\\%2 (%3)")
-            .arg(name, RegistryPaths::profileHiveMount(hive.sid), hive.reason);
+        return QStringLiteral("%1 could not be unloaded from %2 (%3)")
+            .arg(name, RemovalRun::loadedHive(hive.sid), hive.reason);
     }
     return QString();
 }

@@ -203,6 +203,11 @@ bool RemovalRun::isUnknownToInstaller(const QString &displayName, const QString 
     return state == ProductState::Unknown;
 }
 
+QString RemovalRun::loadedHive(const QString &sid)
+{
+    return RegistryPaths::users() + QLatin1Char('\\') + RegistryPaths::profileHiveMount(sid);
+}
+
 QString RemovalRun::installerLog(const QString &folder, const QString &displayName)
 {
     if (folder.isEmpty())

@@ -74,6 +74,8 @@ public:
     };
     static Bootstrapper readBootstrapper();
     static QString uninstallCommand(const QString &productCode);
+    // The key under which the run loads the hive of a profile that is not signed in.
+    static QString loadedHive(const QString &sid);
     // Where the package's installer writes its verbose log in that folder: remedor-DEU.log,
     // or remedor-suite.log for the suite; empty without a folder.
     static QString installerLog(const QString &folder, const QString &displayName);
