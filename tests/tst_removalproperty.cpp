@@ -1,9 +1,8 @@
 #include "catalogue/editioncatalogue.h"
 #include "removal/packedproductcode.h"
+#include "removal/removalrun.h"
 #include "tests/support/machinekeys.h"
 #include "tests/support/registrysandbox.h"
-#include "wizard/processpage.h"
-#include "wizard/remedorwiz.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -254,22 +253,32 @@ void tst_RemovalProperty::randomMachines()
             kept.append(block);
     }
 
-    RemedorWiz wizard;
-    wizard.restart();
-    wizard.next();
-    for (const QString &name : std::as_const(ticked))
-        wizard.setField(name, true);
-    wizard.next();
-    wizard.next();
-    auto *page = qobject_cast<ProcessPage *>(wizard.currentPage());
-    QVERIFY(page);
-    page->onTimeOut();
+    RemovalRun removal;
+    removal.run([&ticked](const QString &name) { return ticked.contains(name); });
 
     QCOMPARE(sandbox.installerCalls(), expectedCalls);
     QCOMPARE(sandbox.keys().size(), kept.size());
     QCOMPARE(sandbox.registryBytes(), fileOf(kept));
-    QCOMPARE(wizard.field(QStringLiteral("process.progress")).toInt(),
-             5 + 5 * int(ticked.size()) + (suiteRemoved ? 4 : 0));
+    // The record names each package taken on, and each key that went by its path.
+    QStringList taken;
+    QStringList gone;
+    for (const RunRecord::Package &package : removal.record().packages()) {
+        taken.append(package.displayName);
+        for (const RunRecord::Key &key : package.keys) {
+            if (key.outcome != RunRecord::Key::NotThere)
+                gone.append(key.outcome == RunRecord::Key::Removed ? key.path : key.reason);
+        }
+    }
+    QStringList expectedTaken;
+    for (const Package &package : std::as_const(removedPackages))
+        expectedTaken.append(package.displayName);
+    QCOMPARE(taken, expectedTaken);
+    // (The stand-in installer removes its own entries before the run comes to them.)
+    const QRegularExpression ours(QStringLiteral("DAWLIX|\\{3F1A"));
+    removed = removed.filter(ours);
+    removed.sort();
+    gone.sort();
+    QCOMPARE(gone.filter(ours), removed);
 }
 
 QTEST_MAIN(tst_RemovalProperty)
