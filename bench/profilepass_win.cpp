@@ -124,7 +124,7 @@ public:
 double runPass(int *loads, int *keys)
 {
     PassTimer timer;
-    RemovalRun run(&timer);
+    RemovalRun run({ &timer });
     RemovalOptions options;
     options.allUsers = true;
     options.skipUnknownProducts = true;

@@ -2,15 +2,11 @@
 
 #include "catalogue/editioncatalogue.h"
 #include "cli/console.h"
-#include "cli/exitstatus.h"
 #include "registry/profilehive.h"
-#include "registry/registrypaths.h"
 #include "removal/removalrun.h"
 
-ConsoleObserver::ConsoleObserver(Console &console, ExitStatus &status,
-                                 const RemovalOptions &options)
+ConsoleObserver::ConsoleObserver(Console &console, const RemovalOptions &options)
     : m_console(console)
-    , m_status(status)
     , m_options(options)
 {
 }
@@ -33,7 +29,6 @@ void ConsoleObserver::installerStarting(const QString &displayName, const QStrin
 
 void ConsoleObserver::installerFinished(const InstallerOutcome &outcome, qint64 milliseconds)
 {
-    m_status.addInstaller(outcome);
     const QString seconds = QString::number(milliseconds / 1000.0, 'f', 3);
     QString line = describe(outcome);
     // An installer that never started took no time; one left running took its time so far.
@@ -116,7 +111,6 @@ QString ConsoleObserver::describe(SuiteKept reason, const QString &recordedLangu
 
 void ConsoleObserver::keyRemoved(const KeyRemoval &removal)
 {
-    m_status.addKey(removal);
     print(describe(removal));
 }
 
@@ -161,13 +155,11 @@ void ConsoleObserver::registrationsKept(const InstallerOutcome &outcome)
 void ConsoleObserver::installerPlanned(const QString &displayName, const QString &commandLine)
 {
     m_package = displayName;
-    ++m_plannedInstallers;
     print(QLatin1String("would run ") + commandLine);
 }
 
 void ConsoleObserver::keyPlanned(const QString &path)
 {
-    ++m_plannedKeys;
     print(QLatin1String("would remove key: ") + path);
 }
 
@@ -181,7 +173,6 @@ void ConsoleObserver::installerSkipped(const QString &displayName)
 // Named on its own line; the last package stays the last one taken.
 void ConsoleObserver::packageNotAttempted(const QString &displayName, NotAttempted reason)
 {
-    m_status.addNotAttempted(reason);
     m_console.print(displayName + QLatin1String(": ") + describe(reason));
 }
 
@@ -205,7 +196,6 @@ void ConsoleObserver::userSettingsStarting(const QStringList &displayNames)
 
 void ConsoleObserver::userHiveReached(const UserHive &hive)
 {
-    m_status.addUserHive(hive);
     m_hive = hive.sid;
     m_console.print(describe(hive));
 }
@@ -217,13 +207,11 @@ void ConsoleObserver::printForHive(const QString &displayName, const QString &te
 
 void ConsoleObserver::userKeyRemoved(const QString &displayName, const KeyRemoval &removal)
 {
-    m_status.addKey(removal);
     printForHive(displayName, describe(removal));
 }
 
 void ConsoleObserver::userKeyPlanned(const QString &displayName, const QString &path)
 {
-    ++m_plannedKeys;
     printForHive(displayName, QLatin1String("would remove key: ") + path);
 }
 
@@ -244,8 +232,8 @@ QString ConsoleObserver::describe(const UserHive &hive)
     case UserHive::NotLoadable:
         return QStringLiteral("%1 could not be loaded from %2 (%3)").arg(name, file, hive.reason);
     case UserHive::NotUnloaded:
-        return QStringLiteral("%1 could not be unloaded from HKEY_USERS\\%2 (%3)")
-            .arg(name, RegistryPaths::profileHiveMount(hive.sid), hive.reason);
+        return QStringLiteral("%1 could not be unloaded from %2 (%3)")
+            .arg(name, RemovalRun::loadedHive(hive.sid), hive.reason);
     }
     return QString();
 }

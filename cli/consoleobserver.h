@@ -7,16 +7,15 @@
 #include <QString>
 
 class Console;
-class ExitStatus;
 
 // Prints each step of a removal run as it happens, one line each, named after its package
-// ("PELDA+ 2015 DEU: key removed: HKEY_…"), and counts it towards the exit code.
+// ("PELDA+ 2015 DEU: key removed: HKEY_…").
 class ConsoleObserver : public RemovalObserver
 {
 public:
     // The run's options say whether it is a dry run and where each installer writes its own
     // log, which its line names.
-    ConsoleObserver(Console &console, ExitStatus &status, const RemovalOptions &options);
+    ConsoleObserver(Console &console, const RemovalOptions &options);
 
     void packageStarting(const QString &displayName) override;
     void installerStarting(const QString &displayName, const QString &commandLine) override;
@@ -28,11 +27,6 @@ public:
     void installerSkipped(const QString &displayName) override;
     void packageNotAttempted(const QString &displayName, NotAttempted reason) override;
     void suiteKept(SuiteKept reason, const QString &recordedLanguage) override;
-
-    // The package the last lines were about; empty before the first.
-    QString lastPackage() const { return m_package; }
-    int plannedInstallers() const { return m_plannedInstallers; }
-    int plannedKeys() const { return m_plannedKeys; }
 
     static QString describe(const InstallerOutcome &outcome);
     static QString describe(NotAttempted reason);
@@ -52,12 +46,9 @@ private:
     void printForHive(const QString &displayName, const QString &text);
 
     Console &m_console;
-    ExitStatus &m_status;
     RemovalOptions m_options;
-    QString m_package;
+    QString m_package; // the one the lines are about
     QString m_hive; // the SID of the user hive the last lines were about
-    int m_plannedInstallers = 0;
-    int m_plannedKeys = 0;
 };
 
 #endif // CONSOLEOBSERVER_H

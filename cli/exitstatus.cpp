@@ -1,36 +1,46 @@
 #include "cli/exitstatus.h"
 
-void ExitStatus::addInstaller(const InstallerOutcome &outcome)
+#include "removal/runrecord.h"
+
+#include <algorithm>
+
+namespace {
+
+bool failed(const RunRecord &record)
 {
-    if (outcome.status == InstallerOutcome::AnotherInstallation)
-        m_anotherInstallation = true;
-    else if (outcome.isFailure())
-        m_failed = true;
-    else if (outcome.status == InstallerOutcome::RestartRequired)
-        m_restartRequired = true;
+    const QList<RunRecord::Package> &packages = record.packages();
+    const QList<RunRecord::Profile> &profiles = record.profiles();
+    return record.keyCount(RunRecord::Key::Failed) > 0
+        || std::any_of(
+               packages.cbegin(), packages.cend(),
+               [](const RunRecord::Package &package) {
+                   return (package.outcome && package.outcome->isFailure()
+                           && package.outcome->status != InstallerOutcome::AnotherInstallation)
+                       || package.notAttempted == RemovalObserver::NotAttempted::TimeLimitPassed;
+               })
+        || std::any_of(profiles.cbegin(), profiles.cend(),
+                       [](const RunRecord::Profile &profile) { return profile.hive.isFailure(); });
 }
 
-void ExitStatus::addKey(const KeyRemoval &removal)
+bool anyInstaller(const RunRecord &record, InstallerOutcome::Status status)
 {
-    if (removal.isFailure())
-        m_failed = true;
+    const InstallerOutcomes outcomes = record.installerOutcomes();
+    return std::any_of(
+        outcomes.cbegin(), outcomes.cend(),
+        [status](const InstallerOutcome &outcome) { return outcome.status == status; });
 }
 
-void ExitStatus::addNotAttempted(RemovalObserver::NotAttempted reason)
-{
-    if (reason == RemovalObserver::NotAttempted::TimeLimitPassed)
-        m_failed = true;
-}
+} // namespace
 
-ExitStatus::Code ExitStatus::code() const
+ExitStatus::Code ExitStatus::of(const RunRecord &record, bool cancelled)
 {
-    if (m_failed)
+    if (failed(record))
         return Failure;
-    if (m_cancelled)
+    if (cancelled)
         return Cancelled;
-    if (m_anotherInstallation)
+    if (anyInstaller(record, InstallerOutcome::AnotherInstallation))
         return AnotherInstallation;
-    if (m_restartRequired)
+    if (anyInstaller(record, InstallerOutcome::RestartRequired))
         return RestartRequired;
     return Success;
 }
@@ -54,12 +64,4 @@ QString ExitStatus::describe(Code code)
         return QStringLiteral("succeeded; restart the computer to complete the removal");
     }
     return QString();
-}
-
-void ExitStatus::addUserHive(const UserHive &hive)
-{
-    if (hive.isFailure())
-        m_failed = true;
-    if (hive.reach == UserHive::NotLoadable)
-        m_userHiveNotLoaded = true;
 }

@@ -1,15 +1,12 @@
 #ifndef EXITSTATUS_H
 #define EXITSTATUS_H
 
-#include "registry/keyremoval.h"
-#include "registry/userhive.h"
-#include "removal/installeroutcome.h"
-#include "removal/removalobserver.h"
-
 #include <QString>
 
+class RunRecord;
+
 // The program's exit code, Windows Installer's own codes so that deployment systems need no
-// mapping, gathered from the steps of one removal run. When several apply, the first of
+// mapping, read from the record of one removal run. When several apply, the first of
 // Failure, Cancelled, AnotherInstallation and RestartRequired wins.
 class ExitStatus
 {
@@ -24,25 +21,10 @@ public:
         RestartRequired = 3010, // ERROR_SUCCESS_REBOOT_REQUIRED
     };
 
-    void addInstaller(const InstallerOutcome &outcome);
-    void addKey(const KeyRemoval &removal);
-    // A package the time limit kept from starting fails the run, as a time-out does.
-    void addNotAttempted(RemovalObserver::NotAttempted reason);
-    void setCancelled() { m_cancelled = true; }
-
-    Code code() const;
+    // A key that stayed, a user hive that could not be loaded or unloaded, and a package the
+    // time limit kept from starting fail the run, as a failed installer does.
+    static Code of(const RunRecord &record, bool cancelled);
     static QString describe(Code code);
-
-    // A hive that could not be loaded or unloaded counts as a key that could not be removed.
-    void addUserHive(const UserHive &hive);
-    bool userHiveNotLoaded() const { return m_userHiveNotLoaded; }
-
-private:
-    bool m_failed = false;
-    bool m_userHiveNotLoaded = false;
-    bool m_cancelled = false;
-    bool m_anotherInstallation = false;
-    bool m_restartRequired = false;
 };
 
 #endif // EXITSTATUS_H

@@ -1,14 +1,9 @@
 #include "cli/listcommand.h"
 
-#include "catalogue/editioncatalogue.h"
-#include "catalogue/productkeys.h"
 #include "cli/console.h"
 #include "cli/exitstatus.h"
-#include "registry/profilehive.h"
 #include "registry/registrykey.h"
-#include "registry/registrypaths.h"
 #include "removal/removalrun.h"
-#include "removal/windowsinstaller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,10 +21,10 @@ int ListCommand::run(bool json, bool allUsers)
         m_console.printError(QStringLiteral("The registry cannot be read: %1.").arg(damage));
         return ExitStatus::Failure;
     }
-    const QList<Package> listed = packages();
+    const QList<Package> listed = MachineState::packages();
     std::optional<QList<Profile>> users;
     if (allUsers)
-        users = profiles();
+        users = MachineState::profiles();
     if (json) {
         printJson(listed, RemovalRun::readBootstrapper(), users);
     } else {
@@ -38,64 +33,6 @@ int ListCommand::run(bool json, bool allUsers)
             printProfiles(*users);
     }
     return ExitStatus::Success;
-}
-
-QList<ListCommand::Package> ListCommand::packages()
-{
-    QList<Package> listed;
-    for (const Edition &edition : EditionCatalogue::editions())
-        listed.append(
-            package(QLatin1String(edition.languageCode), EditionCatalogue::displayName(edition)));
-    listed.append(package(QString(), EditionCatalogue::suiteDisplayName()));
-    return listed;
-}
-
-// The keys are those the removal would delete, so spelled exactly; the settings keys are
-// the editions' only.
-ListCommand::Package ListCommand::package(const QString &code, const QString &name)
-{
-    Package listed { code, name, EditionCatalogue::productCode(name) };
-    listed.installed
-        = WindowsInstaller::productState(listed.productCode) == ProductState::Installed;
-    listed.uninstallEntry = RegistryKey(RegistryPaths::uninstall()).hasChild(listed.productCode);
-    const QString localeTag = EditionCatalogue::localeForEdition(name);
-    listed.machineSettings = RegistryKey(ProductKeys::machineSettings()).hasChild(localeTag);
-    listed.userSettings = RegistryKey(ProductKeys::userSettings()).hasChild(localeTag);
-    return listed;
-}
-
-// A hive that is not loaded is loaded only while it is read.
-QList<ListCommand::Profile> ListCommand::profiles()
-{
-    QList<Profile> listed;
-    for (const ProfileHive::Profile &profile : ProfileHive::userProfiles()) {
-        Profile entry;
-        if (profile.loaded) {
-            entry = { { profile.sid, profile.folder, UserHive::AlreadyLoaded, QString() },
-                      true,
-                      userSettingsIn(profile.sid) };
-        } else {
-            ProfileHive hive(profile);
-            if (hive.isLoaded())
-                entry.userSettings = userSettingsIn(hive.mountName());
-            entry.readable = hive.isLoaded();
-            hive.unload();
-            entry.hive = hive.report();
-        }
-        listed.append(entry);
-    }
-    return listed;
-}
-
-QStringList ListCommand::userSettingsIn(const QString &hive)
-{
-    const RegistryKey settings(ProductKeys::userSettingsIn(hive));
-    QStringList codes;
-    for (const Edition &edition : EditionCatalogue::editions()) {
-        if (settings.hasChild(QLatin1String(edition.localeTag)))
-            codes.append(QLatin1String(edition.languageCode));
-    }
-    return codes;
 }
 
 void ListCommand::printJson(const QList<Package> &packages,

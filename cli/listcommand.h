@@ -1,7 +1,7 @@
 #ifndef LISTCOMMAND_H
 #define LISTCOMMAND_H
 
-#include "registry/userhive.h"
+#include "removal/machinestate.h"
 #include "removal/removalrun.h"
 
 #include <QList>
@@ -24,26 +24,8 @@ public:
     int run(bool json, bool allUsers = false);
 
 private:
-    struct Package
-    {
-        QString code; // "DEU"; empty for the suite
-        QString name;
-        QString productCode;
-        bool installed = false;
-        bool uninstallEntry = false;
-        bool machineSettings = false;
-        bool userSettings = false;
-    };
-    struct Profile
-    {
-        UserHive hive; // how it was reached
-        bool readable = false; // userSettings tells what the hive holds
-        QStringList userSettings; // the codes of the editions whose settings key it holds
-    };
-    static QList<Package> packages();
-    static QList<Profile> profiles();
-    static QStringList userSettingsIn(const QString &hive);
-    static Package package(const QString &code, const QString &name);
+    using Package = MachineState::Package;
+    using Profile = MachineState::Profile;
 
     void printJson(const QList<Package> &packages, const RemovalRun::Bootstrapper &bootstrapper,
                    const std::optional<QList<Profile>> &profiles);

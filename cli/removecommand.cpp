@@ -9,11 +9,12 @@
 #include "cli/runreport.h"
 #include "platform/platform.h"
 #include "registry/registrykey.h"
-#include "removal/observerlist.h"
 #include "removal/removalrun.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 RemoveCommand::RemoveCommand(Console &console, const CommandLine &commandLine)
     : m_console(console)
@@ -100,22 +101,14 @@ std::optional<int> RemoveCommand::takeRunLock()
 
 int RemoveCommand::perform(RunReport &report)
 {
-    ExitStatus status;
-    ConsoleObserver console(m_console, status, m_options);
-    ObserverList observers({ &console, &report });
-    report.begin();
-    // A run ended from outside leaves a report that says it did not finish, rather than the
-    // last run's.
-    if (!m_commandLine.reportFile().isEmpty()) {
-        const QString failure = report.write(m_commandLine.reportFile());
-        if (!failure.isEmpty())
-            m_console.printError(
-                QStringLiteral("remedor-cli: %1; it is tried again when the run ends.")
-                    .arg(failure));
-    }
-    RemovalRun removal(&observers);
+    ConsoleObserver console(m_console, m_options);
+    RemovalRun removal({ &console, &report });
     removal.setOptions(m_options);
     removal.setStopRequest(&Platform::interruptRequested);
+    // A run ended from outside leaves a report that says it did not finish, rather than the
+    // last run's.
+    report.follow(removal.record(), m_console);
+    report.rewrite();
 
     QStringList chosen;
     for (const QString &code : m_commandLine.editionCodes())
@@ -124,24 +117,22 @@ int RemoveCommand::perform(RunReport &report)
     const bool stopped = removal.run([&chosen](const QString &displayName) {
         return chosen.contains(displayName);
     }) == RemovalRun::Ending::Stopped;
-    if (stopped)
-        report.setEnding(QStringLiteral("stopped"), QString());
 
+    const RunRecord &record = removal.record();
     if (m_commandLine.dryRun())
-        return finishDryRun(report, console, stopped, status.userHiveNotLoaded());
+        return finishDryRun(report, record);
     if (stopped) {
-        status.setCancelled();
-        m_console.print(console.lastPackage().isEmpty()
+        m_console.print(record.lastTaken().isEmpty()
                             ? QStringLiteral("Stopped on request before the first package.")
                             : QStringLiteral("Stopped on request after %1: no further package "
                                              "was started.")
-                                  .arg(console.lastPackage()));
+                                  .arg(record.lastTaken()));
     } else if (Platform::interruptRequested()) {
         // Nothing was left to stop: the outcome is that of the whole run.
         m_console.print(QStringLiteral("A stop was requested during the last package; the run "
                                        "had nothing more to do."));
     }
-    const ExitStatus::Code code = status.code();
+    const ExitStatus::Code code = ExitStatus::of(record, stopped);
     m_console.print(QStringLiteral("Finished with exit code %1: %2.")
                         .arg(int(code))
                         .arg(ExitStatus::describe(code))
@@ -151,17 +142,18 @@ int RemoveCommand::perform(RunReport &report)
 
 // Writes the report, and says what of it and of the log could not be written: the exit code
 // stays the removal's own, but whoever reads only the last line still learns it. (The log's
-// failure was said on standard error when it happened.)
+// failure, and the report's while the run went on, were said on standard error when they
+// happened.)
 QStringList RemoveCommand::closeOutputs(const RunReport &report, int code) const
 {
     QStringList problems;
     if (!m_commandLine.reportFile().isEmpty()) {
         const QString failure = report.write(m_commandLine.reportFile(), code,
                                              ExitStatus::describe(ExitStatus::Code(code)));
-        if (!failure.isEmpty()) {
+        if (!failure.isEmpty())
             m_console.printError(QStringLiteral("remedor-cli: %1.").arg(failure));
-            problems << failure;
-        }
+        if (!failure.isEmpty() || !report.rewriteFailure().isEmpty())
+            problems << (failure.isEmpty() ? report.rewriteFailure() : failure);
     }
     if (!m_console.logFailure().isEmpty())
         problems << m_console.logFailure();
@@ -196,22 +188,30 @@ QString RemoveCommand::heading() const
 }
 
 // A hive that could not be loaded could not be planned either: its keys are not counted.
-int RemoveCommand::finishDryRun(const RunReport &report, const ConsoleObserver &observer,
-                                bool stopped, bool hiveUnread)
+int RemoveCommand::finishDryRun(const RunReport &report, const RunRecord &record)
 {
+    const bool stopped = record.ending() == RunRecord::Ending::Stopped;
     const int code = stopped ? ExitStatus::Cancelled : ExitStatus::Success;
     const QString problems = notes(closeOutputs(report, code));
     if (stopped) {
         m_console.print(QStringLiteral("Stopped on request.") + problems);
         return code;
     }
-    m_console.print(QStringLiteral("Dry run finished: %1 installer commands would run and %2 "
-                                   "keys would go%3; nothing was started or changed.")
-                        .arg(observer.plannedInstallers())
-                        .arg(observer.plannedKeys())
-                        .arg(hiveUnread ? QStringLiteral(", not counting those in the user hives "
-                                                         "that could not be loaded")
-                                        : QString())
-                    + problems);
+    const QList<RunRecord::Package> &packages = record.packages();
+    const QList<RunRecord::Profile> &profiles = record.profiles();
+    const bool hiveUnread
+        = std::any_of(profiles.cbegin(), profiles.cend(), [](const RunRecord::Profile &profile) {
+              return profile.hive.reach == UserHive::NotLoadable;
+          });
+    m_console.print(
+        QStringLiteral("Dry run finished: %1 installer commands would run and %2 "
+                       "keys would go%3; nothing was started or changed.")
+            .arg(std::count_if(packages.cbegin(), packages.cend(),
+                               [](const RunRecord::Package &package) { return package.planned; }))
+            .arg(record.keyCount(RunRecord::Key::Planned))
+            .arg(hiveUnread ? QStringLiteral(", not counting those in the user hives "
+                                             "that could not be loaded")
+                            : QString())
+        + problems);
     return code;
 }

@@ -11,7 +11,7 @@
 
 class CommandLine;
 class Console;
-class ConsoleObserver;
+class RunRecord;
 class RunReport;
 
 // remedor-cli remove: the wizard's removal run for the editions named on the command line,
@@ -29,8 +29,7 @@ private:
     std::optional<int> takeRunLock();
     int perform(RunReport &report);
     QString heading() const;
-    int finishDryRun(const RunReport &report, const ConsoleObserver &observer, bool stopped,
-                     bool hiveUnread);
+    int finishDryRun(const RunReport &report, const RunRecord &record);
     QStringList closeOutputs(const RunReport &report, int code) const;
     static QString notes(const QStringList &problems);
 

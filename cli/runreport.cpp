@@ -1,13 +1,11 @@
 #include "cli/runreport.h"
 
 #include "catalogue/editioncatalogue.h"
-#include "catalogue/productkeys.h"
 #include "cli/commandline.h"
+#include "cli/console.h"
 #include "cli/logwriter.h"
 #include "platform/outputfile.h"
 #include "platform/platform.h"
-#include "registry/profilehive.h"
-#include "registry/registrypaths.h"
 #include "removal/removalrun.h"
 
 #include <QCoreApplication>
@@ -19,72 +17,45 @@
 
 namespace {
 
+// The report's word for each value of an enumeration, listed in the enumeration's order.
+template<typename Enum, std::size_t count>
+QString word(Enum value, const char *const (&words)[count])
+{
+    return std::size_t(value) < count ? QLatin1String(words[std::size_t(value)]) : QString();
+}
+
 QString statusName(InstallerOutcome::Status status)
 {
-    switch (status) {
-    case InstallerOutcome::Succeeded:
-        return QStringLiteral("succeeded");
-    case InstallerOutcome::NotInstalled:
-        return QStringLiteral("notInstalled");
-    case InstallerOutcome::RestartRequired:
-        return QStringLiteral("restartRequired");
-    case InstallerOutcome::AnotherInstallation:
-        return QStringLiteral("anotherInstallation");
-    case InstallerOutcome::Failed:
-        return QStringLiteral("failed");
-    case InstallerOutcome::Crashed:
-        return QStringLiteral("crashed");
-    case InstallerOutcome::NotStarted:
-        return QStringLiteral("notStarted");
-    case InstallerOutcome::TimedOut:
-        return QStringLiteral("timedOut");
-    }
-    return QString();
+    static const char *const words[]
+        = { "succeeded", "notInstalled", "restartRequired", "anotherInstallation",
+            "failed",    "crashed",      "notStarted",      "timedOut" };
+    return word(status, words);
 }
 
 QString stateName(ProductState state)
 {
-    switch (state) {
-    case ProductState::Unknown:
-        return QStringLiteral("unknown");
-    case ProductState::Installed:
-        return QStringLiteral("installed");
-    case ProductState::Advertised:
-        return QStringLiteral("advertised");
-    case ProductState::Absent:
-        return QStringLiteral("absent");
-    case ProductState::Broken:
-        return QStringLiteral("broken");
-    case ProductState::Other:
-        return QStringLiteral("other");
-    }
-    return QString();
+    static const char *const words[]
+        = { "unknown", "installed", "advertised", "absent", "broken", "other" };
+    return word(state, words);
 }
 
-QString keyOutcomeName(KeyRemoval::Status status)
+QString keyOutcomeName(RunRecord::Key::Outcome outcome)
 {
-    switch (status) {
-    case KeyRemoval::Removed:
-        return QStringLiteral("removed");
-    case KeyRemoval::NotThere:
-        return QStringLiteral("notThere");
-    case KeyRemoval::Failed:
-        return QStringLiteral("failed");
-    }
-    return QString();
+    static const char *const words[] = { "removed", "notThere", "failed", "planned" };
+    return word(outcome, words);
 }
 
 QString notAttemptedName(RemovalObserver::NotAttempted reason)
 {
-    switch (reason) {
-    case RemovalObserver::NotAttempted::InstallerBusy:
-        return QStringLiteral("installerBusy");
-    case RemovalObserver::NotAttempted::TimeLimitPassed:
-        return QStringLiteral("installerTimedOut");
-    case RemovalObserver::NotAttempted::StopRequested:
-        return QStringLiteral("stopped");
-    }
-    return QString();
+    static const char *const words[] = { "installerBusy", "installerTimedOut", "stopped" };
+    return word(reason, words);
+}
+
+QString suiteKeptName(RemovalObserver::SuiteKept reason)
+{
+    static const char *const words[] = { "noBootstrapperEntry", "noRecordedLanguage",
+                                         "unknownLanguage", "editionNotChosen", "editionFailed" };
+    return word(reason, words);
 }
 
 // Paths as the system spells them, and absolute: a report is read far from where the run was.
@@ -92,23 +63,6 @@ QString absolutePath(const QString &path)
 {
     return path.isEmpty() ? QString()
                           : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-QString suiteKeptName(RemovalObserver::SuiteKept reason)
-{
-    switch (reason) {
-    case RemovalObserver::SuiteKept::NoBootstrapperEntry:
-        return QStringLiteral("noBootstrapperEntry");
-    case RemovalObserver::SuiteKept::NoRecordedLanguage:
-        return QStringLiteral("noRecordedLanguage");
-    case RemovalObserver::SuiteKept::UnknownLanguage:
-        return QStringLiteral("unknownLanguage");
-    case RemovalObserver::SuiteKept::EditionNotChosen:
-        return QStringLiteral("editionNotChosen");
-    case RemovalObserver::SuiteKept::EditionFailed:
-        return QStringLiteral("editionFailed");
-    }
-    return QString();
 }
 
 // Absent values are null rather than missing, so that every package has the same fields.
@@ -122,170 +76,14 @@ QJsonValue orNull(const QString &text)
     return text.isEmpty() ? QJsonValue() : QJsonValue(text);
 }
 
-} // namespace
-
-RunReport::RunReport(const CommandLine &commandLine, const RemovalOptions &options)
-    : m_commandLine(commandLine)
-    , m_options(options)
-    , m_started(LogWriter::timestamp())
-{
-    m_suite = { { QStringLiteral("decision"), QStringLiteral("notReached") },
-                { QStringLiteral("reason"), QJsonValue() },
-                { QStringLiteral("recordedLanguage"), QJsonValue() } };
-}
-
-RunReport::Package &RunReport::package(const QString &displayName)
-{
-    for (Package &known : m_packages) {
-        if (known.name == displayName)
-            return known;
-    }
-    Package added;
-    added.name = displayName;
-    m_packages.append(added);
-    return m_packages.last();
-}
-
-void RunReport::begin()
-{
-    m_suite[QStringLiteral("recordedLanguage")]
-        = orNull(RemovalRun::bootstrapperRecordedLanguage());
-}
-
-void RunReport::packageStarting(const QString &displayName)
-{
-    m_current = displayName;
-    Package &started = package(displayName);
-    started.registrations
-        = m_options.dryRun ? QStringLiteral("planned") : QStringLiteral("removed");
-    if (displayName == EditionCatalogue::suiteDisplayName())
-        m_suite[QStringLiteral("decision")] = QStringLiteral("attempted");
-}
-
-void RunReport::productStateRead(const QString &displayName, ProductState state)
-{
-    package(displayName).state = state;
-}
-
-void RunReport::installerStarting(const QString &displayName, const QString &commandLine)
-{
-    package(displayName).command = commandLine;
-}
-
-void RunReport::installerFinished(const InstallerOutcome &outcome, qint64 milliseconds)
-{
-    Package &finished = package(outcome.displayName);
-    finished.status = statusName(outcome.status);
-    if (outcome.status != InstallerOutcome::NotStarted
-        && outcome.status != InstallerOutcome::TimedOut)
-        finished.exitCode = outcome.exitCode;
-    finished.detail = outcome.detail;
-    if (outcome.status != InstallerOutcome::NotStarted)
-        finished.seconds = milliseconds / 1000.0;
-}
-
-void RunReport::installerPlanned(const QString &displayName, const QString &commandLine)
-{
-    Package &planned = package(displayName);
-    planned.command = commandLine;
-    planned.status = QStringLiteral("planned");
-}
-
-void RunReport::installerSkipped(const QString &displayName)
-{
-    package(displayName).status = QStringLiteral("skippedNotInstalled");
-}
-
-void RunReport::keyRemoved(const KeyRemoval &removal)
-{
-    package(m_current).keys.append(
-        { removal.path, keyOutcomeName(removal.status), removal.reason });
-}
-
-void RunReport::keyPlanned(const QString &path)
-{
-    package(m_current).keys.append({ path, QStringLiteral("planned"), QString() });
-}
-
-void RunReport::registrationsKept(const InstallerOutcome &outcome)
-{
-    package(outcome.displayName).registrations = QStringLiteral("kept");
-}
-
-void RunReport::packageNotAttempted(const QString &displayName, NotAttempted reason)
-{
-    Package &skipped = package(displayName);
-    skipped.status = QStringLiteral("notAttempted");
-    skipped.detail = notAttemptedName(reason);
-    m_ending = notAttemptedName(reason);
-    if (displayName == EditionCatalogue::suiteDisplayName()) {
-        m_suite[QStringLiteral("decision")] = QStringLiteral("notAttempted");
-        m_suite[QStringLiteral("reason")] = notAttemptedName(reason);
-    }
-}
-
-void RunReport::suiteKept(SuiteKept reason, const QString &recordedLanguage)
-{
-    m_suite[QStringLiteral("decision")] = QStringLiteral("kept");
-    m_suite[QStringLiteral("reason")] = suiteKeptName(reason);
-    m_suite[QStringLiteral("recordedLanguage")] = orNull(recordedLanguage);
-}
-
-void RunReport::userSettingsStarting(const QStringList &displayNames)
-{
-    m_userSettingsEditions = displayNames;
-}
-
-// A hive heard again (it could not be unloaded) keeps its place and its keys. One that could
-// not be loaded holds the settings keys of the pass's editions, which then could not be
-// removed (or planned): they are counted with the keys that failed.
-void RunReport::userHiveReached(const UserHive &hive)
-{
-    if (!m_userProfiles.isEmpty() && m_userProfiles.last().hive.sid == hive.sid) {
-        m_userProfiles.last().hive = hive;
-        return;
-    }
-    m_userProfiles.append({ hive, {} });
-    if (hive.reach != UserHive::NotLoadable)
-        return;
-    const QString settings = ProductKeys::userSettingsIn(RegistryPaths::profileHiveMount(hive.sid));
-    for (const QString &edition : std::as_const(m_userSettingsEditions))
-        m_userProfiles.last().keys.append(
-            { edition,
-              { settings + QLatin1Char('\\') + EditionCatalogue::localeForEdition(edition),
-                QStringLiteral("failed"),
-                QStringLiteral("the user hive could not be loaded from %1: %2")
-                    .arg(ProfileHive::hiveFile(hive.profilePath), hive.reason) } });
-}
-
-void RunReport::userKeyRemoved(const QString &displayName, const KeyRemoval &removal)
-{
-    if (!m_userProfiles.isEmpty())
-        m_userProfiles.last().keys.append(
-            { displayName, { removal.path, keyOutcomeName(removal.status), removal.reason } });
-}
-
-void RunReport::userKeyPlanned(const QString &displayName, const QString &path)
-{
-    if (!m_userProfiles.isEmpty())
-        m_userProfiles.last().keys.append(
-            { displayName, { path, QStringLiteral("planned"), QString() } });
-}
-
-void RunReport::setEnding(const QString &ending, const QString &text)
-{
-    m_ending = ending;
-    m_endingText = text;
-}
-
-QJsonObject RunReport::keyJson(const Key &key)
+QJsonObject keyJson(const RunRecord::Key &key)
 {
     return { { QStringLiteral("path"), key.path },
-             { QStringLiteral("outcome"), key.outcome },
+             { QStringLiteral("outcome"), keyOutcomeName(key.outcome) },
              { QStringLiteral("reason"), orNull(key.reason) } };
 }
 
-QJsonObject RunReport::userProfileJson(const UserProfile &profile)
+QJsonObject profileJson(const RunRecord::Profile &profile)
 {
     QJsonArray keys;
     for (const auto &[displayName, key] : profile.keys) {
@@ -302,30 +100,114 @@ QJsonObject RunReport::userProfileJson(const UserProfile &profile)
              { QStringLiteral("keys"), keys } };
 }
 
-QJsonObject RunReport::packageJson(const Package &package) const
+QJsonObject suiteJson(const RunRecord::Suite &suite)
+{
+    static const char *const decisions[] = { "notReached", "attempted", "kept", "notAttempted" };
+    QJsonValue reason;
+    if (suite.kept)
+        reason = suiteKeptName(*suite.kept);
+    else if (suite.notAttempted)
+        reason = notAttemptedName(*suite.notAttempted);
+    return { { QStringLiteral("decision"), word(suite.decision, decisions) },
+             { QStringLiteral("reason"), reason },
+             { QStringLiteral("recordedLanguage"), orNull(suite.recordedLanguage) } };
+}
+
+// What the installer did, or why it was not handed the package.
+QString packageStatus(const RunRecord::Package &package)
+{
+    if (package.skipped)
+        return QStringLiteral("skippedNotInstalled");
+    if (package.planned)
+        return QStringLiteral("planned");
+    if (package.outcome)
+        return statusName(package.outcome->status);
+    return QStringLiteral("notAttempted");
+}
+
+} // namespace
+
+RunReport::RunReport(const CommandLine &commandLine, const RemovalOptions &options)
+    : m_commandLine(commandLine)
+    , m_options(options)
+    , m_started(LogWriter::timestamp())
+{
+}
+
+void RunReport::follow(const RunRecord &record, Console &console)
+{
+    m_record = &record;
+    m_console = &console;
+}
+
+void RunReport::rewrite()
+{
+    if (m_commandLine.reportFile().isEmpty())
+        return;
+    const QString failure = write(m_commandLine.reportFile());
+    if (!failure.isEmpty() && failure != m_lastFailure && m_console)
+        m_console->printError(
+            QStringLiteral("remedor-cli: %1; it is tried again when the run ends.").arg(failure));
+    m_lastFailure = failure;
+    if (m_rewriteFailure.isEmpty())
+        m_rewriteFailure = failure;
+}
+
+void RunReport::setEnding(const QString &ending, const QString &text)
+{
+    m_ending = ending;
+    m_endingText = text;
+}
+
+// A refusal's, or how the run ended: stopped, or the reason the last package was passed over.
+QString RunReport::ending() const
+{
+    if (!m_ending.isEmpty() || !m_record)
+        return m_ending.isEmpty() ? QStringLiteral("finished") : m_ending;
+    if (m_record->ending() == RunRecord::Ending::Stopped)
+        return QStringLiteral("stopped");
+    const QList<RunRecord::Package> &packages = m_record->packages();
+    for (auto package = packages.crbegin(); package != packages.crend(); ++package) {
+        if (package->notAttempted)
+            return notAttemptedName(*package->notAttempted);
+    }
+    return QStringLiteral("finished");
+}
+
+QJsonObject RunReport::packageJson(const RunRecord::Package &package) const
 {
     QJsonArray keys;
-    for (const Key &key : package.keys)
+    for (const RunRecord::Key &key : package.keys)
         keys.append(keyJson(key));
-    const bool suite = package.name == EditionCatalogue::suiteDisplayName();
-    const QString productCode = EditionCatalogue::productCode(package.name);
+    const bool suite = package.displayName == EditionCatalogue::suiteDisplayName();
+    const std::optional<InstallerOutcome> &outcome = package.outcome;
+    const bool ended = outcome && outcome->status != InstallerOutcome::NotStarted;
+    const QString registrations = package.notAttempted ? QStringLiteral("notAttempted")
+        : m_options.dryRun                             ? QStringLiteral("planned")
+        : package.registrationsKept                    ? QStringLiteral("kept")
+                                                       : QStringLiteral("removed");
     return {
         { QStringLiteral("code"),
           suite ? QStringLiteral("suite")
-                : package.name.mid(EditionCatalogue::displayNamePrefix().size()) },
-        { QStringLiteral("name"), package.name },
-        { QStringLiteral("productCode"), productCode },
+                : package.displayName.mid(EditionCatalogue::displayNamePrefix().size()) },
+        { QStringLiteral("name"), package.displayName },
+        { QStringLiteral("productCode"), EditionCatalogue::productCode(package.displayName) },
         { QStringLiteral("productState"),
           package.state ? QJsonValue(stateName(*package.state)) : QJsonValue() },
         { QStringLiteral("command"), orNull(package.command) },
         { QStringLiteral("installerLog"),
-          orNull(
-              absolutePath(RemovalRun::installerLog(m_options.installerLogFolder, package.name))) },
-        { QStringLiteral("status"), package.status },
-        { QStringLiteral("exitCode"), orNull(package.exitCode) },
-        { QStringLiteral("detail"), orNull(package.detail) },
-        { QStringLiteral("seconds"), orNull(package.seconds) },
-        { QStringLiteral("registrations"), package.registrations },
+          orNull(absolutePath(
+              RemovalRun::installerLog(m_options.installerLogFolder, package.displayName))) },
+        { QStringLiteral("status"), packageStatus(package) },
+        { QStringLiteral("exitCode"),
+          ended && outcome->status != InstallerOutcome::TimedOut ? QJsonValue(outcome->exitCode)
+                                                                 : QJsonValue() },
+        { QStringLiteral("detail"),
+          package.notAttempted ? QJsonValue(notAttemptedName(*package.notAttempted))
+                               : orNull(outcome ? outcome->detail : QString()) },
+        { QStringLiteral("seconds"),
+          ended ? QJsonValue(package.milliseconds / 1000.0) : QJsonValue() },
+        { QStringLiteral("registrations"), registrations },
         { QStringLiteral("keys"), keys },
     };
 }
@@ -346,16 +228,18 @@ QJsonObject RunReport::optionsJson() const
     };
 }
 
-// Without an exit code, the report of a run under way: replaced when it ends, it stays as it
-// is when the run is ended from outside.
+// Without an exit code, the report of a run under way: replaced as it goes and when it ends,
+// it stays as it is when the run is ended from outside.
 QJsonObject RunReport::toJson(std::optional<int> exitCode, const QString &meaning) const
 {
+    const RunRecord none;
+    const RunRecord &record = m_record ? *m_record : none;
     QJsonArray packages;
-    for (const Package &listed : m_packages)
+    for (const RunRecord::Package &listed : record.packages())
         packages.append(packageJson(listed));
     QJsonArray userProfiles;
-    for (const UserProfile &profile : m_userProfiles)
-        userProfiles.append(userProfileJson(profile));
+    for (const RunRecord::Profile &profile : record.profiles())
+        userProfiles.append(profileJson(profile));
     return {
         { QStringLiteral("schemaVersion"), schemaVersion },
         { QStringLiteral("program"),
@@ -367,13 +251,13 @@ QJsonObject RunReport::toJson(std::optional<int> exitCode, const QString &meanin
         { QStringLiteral("ended"), exitCode ? QJsonValue(LogWriter::timestamp()) : QJsonValue() },
         { QStringLiteral("commandLine"), QJsonArray::fromStringList(m_commandLine.arguments()) },
         { QStringLiteral("options"), optionsJson() },
-        { QStringLiteral("ending"), exitCode ? m_ending : QStringLiteral("running") },
+        { QStringLiteral("ending"), exitCode ? ending() : QStringLiteral("running") },
         { QStringLiteral("endingText"), orNull(m_endingText) },
         { QStringLiteral("exitCode"), orNull(exitCode) },
         { QStringLiteral("exitMeaning"), orNull(meaning) },
         { QStringLiteral("packages"), packages },
         { QStringLiteral("userProfiles"), userProfiles },
-        { QStringLiteral("suite"), m_suite },
+        { QStringLiteral("suite"), suiteJson(record.suite()) },
     };
 }
 

@@ -3,21 +3,21 @@
 
 #include "removal/removalobserver.h"
 #include "removal/removaloptions.h"
+#include "removal/runrecord.h"
 
 #include <QJsonObject>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
-#include <utility>
 
 class CommandLine;
+class Console;
 
-// The report of one remove run for machines: every package with its installer and keys, the
-// suite's fate and the exit code, kept as the run goes and written as one JSON document
-// (docs/report.schema.json) when it starts, saying it is running, and again when it ends,
-// however it ends.
+// The report of one remove run for machines, read from the run's record: every package with
+// its installer and keys, the suite's fate and the exit code, as one JSON document
+// (docs/report.schema.json). It is written when the run starts, saying it is running, again
+// after each package and after the pass over the profiles, and when the run ends, however it
+// ends: a run ended from outside leaves one that names every package it finished.
 class RunReport : public RemovalObserver
 {
 public:
@@ -25,28 +25,19 @@ public:
 
     RunReport(const CommandLine &commandLine, const RemovalOptions &options);
 
-    // Reads what the run will read first (the bootstrapper's language), once the registry is
-    // known to be readable.
-    void begin();
+    // From now on the report is the record's, and rewritten as the run goes; a report that
+    // cannot be is said on the console's standard error, once for each reason.
+    void follow(const RunRecord &record, Console &console);
+    // Writes the report of the run under way; a failure is said as above.
+    void rewrite();
+    void packageFinished(const QString &) override { rewrite(); }
+    void profilesFinished() override { rewrite(); }
+    // The first reason the report could not be rewritten while the run went on; empty when
+    // it always could.
+    QString rewriteFailure() const { return m_rewriteFailure; }
 
-    void packageStarting(const QString &displayName) override;
-    void productStateRead(const QString &displayName, ProductState state) override;
-    void installerStarting(const QString &displayName, const QString &commandLine) override;
-    void installerFinished(const InstallerOutcome &outcome, qint64 milliseconds) override;
-    void installerPlanned(const QString &displayName, const QString &commandLine) override;
-    void installerSkipped(const QString &displayName) override;
-    void keyRemoved(const KeyRemoval &removal) override;
-    void keyPlanned(const QString &path) override;
-    void registrationsKept(const InstallerOutcome &outcome) override;
-    void packageNotAttempted(const QString &displayName, NotAttempted reason) override;
-    void suiteKept(SuiteKept reason, const QString &recordedLanguage) override;
-    void userSettingsStarting(const QStringList &displayNames) override;
-    void userHiveReached(const UserHive &hive) override;
-    void userKeyRemoved(const QString &displayName, const KeyRemoval &removal) override;
-    void userKeyPlanned(const QString &displayName, const QString &path) override;
-
-    // How the run ended when it did not simply finish: "stopped", "notElevated",
-    // "registryUnreadable"; with the text said to the user.
+    // How the run ended when it did not simply finish: "notElevated", "registryUnreadable",
+    // "busy", "lockFailed"; with the text said to the user.
     void setEnding(const QString &ending, const QString &text);
 
     // Writes the whole report, replacing FILE only once everything was written; the reason
@@ -55,48 +46,20 @@ public:
                   const QString &meaning = QString()) const;
 
 private:
-    struct Key
-    {
-        QString path;
-        QString outcome; // removed, notThere, failed, planned
-        QString reason;
-    };
-    struct Package
-    {
-        QString name;
-        std::optional<ProductState> state;
-        QString command;
-        QString status = QStringLiteral("notAttempted");
-        std::optional<int> exitCode;
-        QString detail;
-        std::optional<double> seconds;
-        QString registrations = QStringLiteral("notAttempted"); // removed, kept, planned
-        QList<Key> keys;
-    };
-    // With all users: each user account's hive once, with the settings keys found there.
-    struct UserProfile
-    {
-        UserHive hive;
-        QList<std::pair<QString, Key>> keys; // by edition display name
-    };
-
-    Package &package(const QString &displayName);
     QJsonObject toJson(std::optional<int> exitCode, const QString &meaning) const;
-    QJsonObject packageJson(const Package &package) const;
-    static QJsonObject keyJson(const Key &key);
-    static QJsonObject userProfileJson(const UserProfile &profile);
+    QJsonObject packageJson(const RunRecord::Package &package) const;
     QJsonObject optionsJson() const;
+    QString ending() const;
 
     const CommandLine &m_commandLine;
     RemovalOptions m_options;
     QString m_started;
-    QList<Package> m_packages;
-    QList<UserProfile> m_userProfiles;
-    QStringList m_userSettingsEditions; // whose settings the pass over the profiles removes
-    QString m_current;
-    QString m_ending = QStringLiteral("finished");
+    const RunRecord *m_record = nullptr; // none for a run refused before it began
+    Console *m_console = nullptr;
+    QString m_lastFailure; // of the last rewrite
+    QString m_rewriteFailure;
+    QString m_ending;
     QString m_endingText;
-    QJsonObject m_suite;
 };
 
 #endif // RUNREPORT_H

@@ -46,6 +46,10 @@ public:
         Q_UNUSED(step)
     }
 
+    // A package taken on is done, its installer and its keys (for the suite, the
+    // bootstrapper's entry too), and so is the run's record of it.
+    virtual void packageFinished(const QString &displayName) { Q_UNUSED(displayName) }
+
     // A package whose keys stay: its installer failed, in a run that keeps the registrations
     // of such a package, or it is still running past the time limit, or it found Windows
     // Installer busy (1618), in any run. None of its keys were touched (for the suite, nor the
@@ -122,6 +126,8 @@ public:
         Q_UNUSED(displayName)
         keyPlanned(path);
     }
+    // The pass over the profiles is done, with every hive it reached.
+    virtual void profilesFinished() { }
 };
 
 #endif // REMOVALOBSERVER_H

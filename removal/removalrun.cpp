@@ -13,9 +13,17 @@
 
 #include <utility>
 
-RemovalRun::RemovalRun(RemovalObserver *observer)
-    : m_observer(observer ? observer : &m_silent)
+RemovalRun::RemovalRun(const QList<RemovalObserver *> &observers)
+    : m_observers(observers)
 {
+}
+
+template<typename... Params, typename... Args>
+void RemovalRun::tell(void (RemovalObserver::*step)(Params...), const Args &...args)
+{
+    (static_cast<RemovalObserver &>(m_record).*step)(args...);
+    for (RemovalObserver *observer : std::as_const(m_observers))
+        (observer->*step)(args...);
 }
 
 RemovalRun::Ending RemovalRun::run(const Choice &isChosen)
@@ -24,13 +32,14 @@ RemovalRun::Ending RemovalRun::run(const Choice &isChosen)
                                            : QDeadlineTimer(m_options.timeLimitMs);
     const Ending ending = runPackages(isChosen);
     removeSettingsFromProfiles(); // also after a stop: for the packages that went
-    return ending;
+    return m_record.m_ending = ending;
 }
 
 RemovalRun::Ending RemovalRun::runPackages(const Choice &isChosen)
 {
     // Read before anything is removed: the suite's fate depends on it.
     const Bootstrapper bootstrapper = readBootstrapper();
+    m_record.m_suite.recordedLanguage = bootstrapper.recordedLanguage;
     bool bootstrapperEditionKept = false;
     std::optional<RemovalObserver::NotAttempted> ended; // why no further package starts
 
@@ -40,10 +49,11 @@ RemovalRun::Ending RemovalRun::runPackages(const Choice &isChosen)
             continue;
         ended = endsBeforeTurn(ended);
         if (ended) {
-            m_observer->packageNotAttempted(name, *ended);
+            tell(&RemovalObserver::packageNotAttempted, name, *ended);
             continue;
         }
         const std::optional<InstallerOutcome> outcome = takePackage(name);
+        tell(&RemovalObserver::packageFinished, name);
         if (bootstrapper.languageCode == QLatin1String(edition.languageCode))
             bootstrapperEditionKept = keepsRegistrations(outcome);
         ended = endsTheRun(outcome);
@@ -62,25 +72,26 @@ RemovalRun::Ending RemovalRun::takeSuite(const Bootstrapper &bootstrapper, const
     };
     if (const std::optional<RemovalObserver::SuiteKept> notDue
         = suiteNotDue(bootstrapper, isChosen)) {
-        m_observer->suiteKept(*notDue, bootstrapper.recordedLanguage);
+        tell(&RemovalObserver::suiteKept, *notDue, bootstrapper.recordedLanguage);
         return ending();
     }
     // The edition stays installed and registered: so do the suite it needs and the entry
     // through which it is seen and uninstalled.
     if (bootstrapperEditionKept && !ended) {
-        m_observer->suiteKept(RemovalObserver::SuiteKept::EditionFailed,
-                              bootstrapper.recordedLanguage);
+        tell(&RemovalObserver::suiteKept, RemovalObserver::SuiteKept::EditionFailed,
+             bootstrapper.recordedLanguage);
         return Ending::Completed;
     }
     const QString suite = EditionCatalogue::suiteDisplayName();
     ended = endsBeforeTurn(ended);
     if (ended) {
-        m_observer->packageNotAttempted(suite, *ended);
+        tell(&RemovalObserver::packageNotAttempted, suite, *ended);
         return ending();
     }
     if (!keepsRegistrations(takePackage(suite)))
         removeKey(RegistryPaths::uninstall(), ProductKeys::bootstrapperName());
-    m_observer->stepFinished(suite, RemovalObserver::Step::BootstrapperEntry);
+    tell(&RemovalObserver::stepFinished, suite, RemovalObserver::Step::BootstrapperEntry);
+    tell(&RemovalObserver::packageFinished, suite);
     return Ending::Completed;
 }
 
@@ -126,33 +137,24 @@ RemovalRun::endsBeforeTurn(std::optional<RemovalObserver::NotAttempted> ended) c
     return ended;
 }
 
+// The language only when there is an entry of exactly that name.
 RemovalRun::Bootstrapper RemovalRun::readBootstrapper()
 {
     Bootstrapper bootstrapper;
-    bootstrapper.recordedLanguage = bootstrapperRecordedLanguage();
-    bootstrapper.present = !bootstrapper.recordedLanguage.isEmpty() || bootstrapperEntryExists();
+    bootstrapper.present
+        = RegistryKey(RegistryPaths::uninstall()).hasChild(ProductKeys::bootstrapperName());
+    if (bootstrapper.present)
+        bootstrapper.recordedLanguage = RegistryKey(RegistryPaths::uninstall() + QLatin1Char('\\')
+                                                    + ProductKeys::bootstrapperName())
+                                            .stringValue(ProductKeys::bootstrapperLanguageValue());
     bootstrapper.languageCode
         = EditionCatalogue::languageCodeForLocale(bootstrapper.recordedLanguage);
     return bootstrapper;
 }
 
-bool RemovalRun::bootstrapperEntryExists()
-{
-    return RegistryKey(RegistryPaths::uninstall()).hasChild(ProductKeys::bootstrapperName());
-}
-
-QString RemovalRun::bootstrapperRecordedLanguage()
-{
-    if (!bootstrapperEntryExists())
-        return QString();
-    const RegistryKey bootstrapper(RegistryPaths::uninstall() + QLatin1Char('\\')
-                                   + ProductKeys::bootstrapperName());
-    return bootstrapper.stringValue(ProductKeys::bootstrapperLanguageValue());
-}
-
 QString RemovalRun::bootstrapperLanguage()
 {
-    return EditionCatalogue::languageCodeForLocale(bootstrapperRecordedLanguage());
+    return readBootstrapper().languageCode;
 }
 
 QString RemovalRun::uninstallCommand(const QString &productCode)
@@ -171,15 +173,15 @@ InstallerOutcome RemovalRun::removePackage(const QString &displayName)
 
 std::optional<InstallerOutcome> RemovalRun::takePackage(const QString &displayName)
 {
-    m_observer->packageStarting(displayName);
+    tell(&RemovalObserver::packageStarting, displayName);
     const QString productCode = EditionCatalogue::productCode(displayName);
     const QString command = uninstallCommand(productCode) + logArgument(displayName);
 
     std::optional<InstallerOutcome> outcome;
     if (isUnknownToInstaller(displayName, productCode))
-        m_observer->installerSkipped(displayName);
+        tell(&RemovalObserver::installerSkipped, displayName);
     else if (m_options.dryRun)
-        m_observer->installerPlanned(displayName, command);
+        tell(&RemovalObserver::installerPlanned, displayName, command);
     else
         outcome = runInstaller(displayName, command);
 
@@ -197,8 +199,13 @@ bool RemovalRun::isUnknownToInstaller(const QString &displayName, const QString 
     if (!m_options.skipUnknownProducts)
         return false;
     const ProductState state = WindowsInstaller::productState(productCode);
-    m_observer->productStateRead(displayName, state);
+    tell(&RemovalObserver::productStateRead, displayName, state);
     return state == ProductState::Unknown;
+}
+
+QString RemovalRun::loadedHive(const QString &sid)
+{
+    return RegistryPaths::users() + QLatin1Char('\\') + RegistryPaths::profileHiveMount(sid);
 }
 
 QString RemovalRun::installerLog(const QString &folder, const QString &displayName)
@@ -222,7 +229,7 @@ QString RemovalRun::logArgument(const QString &displayName) const
 
 InstallerOutcome RemovalRun::runInstaller(const QString &displayName, const QString &command)
 {
-    m_observer->installerStarting(displayName, command);
+    tell(&RemovalObserver::installerStarting, displayName, command);
     QElapsedTimer clock;
     clock.start();
     // What is left of the run's time; at least a moment, as the package's turn has come.
@@ -230,8 +237,9 @@ InstallerOutcome RemovalRun::runInstaller(const QString &displayName, const QStr
         = m_deadline.isForever() ? -1 : int(qMax<qint64>(1, m_deadline.remainingTime()));
     const InstallerOutcome outcome = WindowsInstaller::run(displayName, command, waitMs);
     // Rounded, not cut off: summed over many quick installers, the times stay true.
-    m_observer->installerFinished(outcome, (clock.nsecsElapsed() + 500'000) / 1'000'000);
-    m_observer->stepFinished(displayName, RemovalObserver::Step::Installer);
+    tell(&RemovalObserver::installerFinished, outcome,
+         (clock.nsecsElapsed() + 500'000) / 1'000'000);
+    tell(&RemovalObserver::stepFinished, displayName, RemovalObserver::Step::Installer);
     return outcome;
 }
 
@@ -251,11 +259,13 @@ bool RemovalRun::keepsRegistrations(const std::optional<InstallerOutcome> &outco
 // The key steps pass without a key touched, so that the wizard's bar moves as for any package.
 void RemovalRun::keysKept(const InstallerOutcome &outcome)
 {
-    m_observer->registrationsKept(outcome);
+    tell(&RemovalObserver::registrationsKept, outcome);
     if (!EditionCatalogue::localeForEdition(outcome.displayName).isEmpty())
-        m_observer->stepFinished(outcome.displayName, RemovalObserver::Step::SettingsKeys);
-    m_observer->stepFinished(outcome.displayName, RemovalObserver::Step::UninstallEntry);
-    m_observer->stepFinished(outcome.displayName, RemovalObserver::Step::ProductsEntry);
+        tell(&RemovalObserver::stepFinished, outcome.displayName,
+             RemovalObserver::Step::SettingsKeys);
+    tell(&RemovalObserver::stepFinished, outcome.displayName,
+         RemovalObserver::Step::UninstallEntry);
+    tell(&RemovalObserver::stepFinished, outcome.displayName, RemovalObserver::Step::ProductsEntry);
 }
 
 void RemovalRun::removeKeys(const QString &displayName, const QString &productCode)
@@ -266,12 +276,12 @@ void RemovalRun::removeKeys(const QString &displayName, const QString &productCo
         removeKey(ProductKeys::userSettings(), localeTag);
         if (m_options.allUsers)
             m_userSettingsDue.append(displayName);
-        m_observer->stepFinished(displayName, RemovalObserver::Step::SettingsKeys);
+        tell(&RemovalObserver::stepFinished, displayName, RemovalObserver::Step::SettingsKeys);
     }
     removeKey(RegistryPaths::uninstall(), productCode);
-    m_observer->stepFinished(displayName, RemovalObserver::Step::UninstallEntry);
+    tell(&RemovalObserver::stepFinished, displayName, RemovalObserver::Step::UninstallEntry);
     removeKey(RegistryPaths::installerProducts(), PackedProductCode::fromProductCode(productCode));
-    m_observer->stepFinished(displayName, RemovalObserver::Step::ProductsEntry);
+    tell(&RemovalObserver::stepFinished, displayName, RemovalObserver::Step::ProductsEntry);
 }
 
 // Every profile's hive is reached once, after the packages, for the settings of all the editions
@@ -284,9 +294,10 @@ void RemovalRun::removeSettingsFromProfiles()
     const QStringList editions = std::exchange(m_userSettingsDue, QStringList());
     if (editions.isEmpty())
         return;
-    m_observer->userSettingsStarting(editions);
+    tell(&RemovalObserver::userSettingsStarting, editions);
     for (const ProfileHive::Profile &profile : ProfileHive::userProfiles(&m_registry))
         removeSettingsFrom(profile, editions);
+    tell(&RemovalObserver::profilesFinished);
 }
 
 // A hive that is not loaded is loaded for its keys and unloaded right after, not held for the
@@ -296,18 +307,18 @@ void RemovalRun::removeSettingsFrom(const ProfileHive::Profile &profile,
                                     const QStringList &editions)
 {
     if (profile.loaded || ProfileHive::isSignedIn(profile.sid, &m_registry)) {
-        m_observer->userHiveReached(
-            { profile.sid, profile.folder, UserHive::AlreadyLoaded, QString() });
+        tell(&RemovalObserver::userHiveReached,
+             UserHive { profile.sid, profile.folder, UserHive::AlreadyLoaded, QString() });
         removeSettingsIn(profile.sid, editions);
         return;
     }
     ProfileHive hive(profile, &m_registry);
-    m_observer->userHiveReached(hive.report());
+    tell(&RemovalObserver::userHiveReached, hive.report());
     if (!hive.isLoaded())
         return;
     removeSettingsIn(hive.mountName(), editions);
     if (!hive.unload())
-        m_observer->userHiveReached(hive.report());
+        tell(&RemovalObserver::userHiveReached, hive.report());
 }
 
 // Only the keys that are there are heard: hundreds of profiles times fifteen editions of "not
@@ -319,12 +330,13 @@ void RemovalRun::removeSettingsIn(const QString &userHive, const QStringList &ed
         const QString localeTag = EditionCatalogue::localeForEdition(edition);
         if (m_options.dryRun) {
             if (RegistryKey(path, &m_registry).hasChild(localeTag))
-                m_observer->userKeyPlanned(edition, path + QLatin1Char('\\') + localeTag);
+                tell(&RemovalObserver::userKeyPlanned, edition,
+                     path + QLatin1Char('\\') + localeTag);
             continue;
         }
         const KeyRemoval removal = deleteKey(path, localeTag);
         if (removal.status != KeyRemoval::NotThere)
-            m_observer->userKeyRemoved(edition, removal);
+            tell(&RemovalObserver::userKeyRemoved, edition, removal);
     }
 }
 
@@ -333,11 +345,11 @@ KeyRemoval RemovalRun::removeKey(const QString &path, const QString &name)
     if (m_options.dryRun) {
         const QString fullPath = path + QLatin1Char('\\') + name;
         if (RegistryKey(path, &m_registry).hasChild(name))
-            m_observer->keyPlanned(fullPath);
+            tell(&RemovalObserver::keyPlanned, fullPath);
         return { fullPath, KeyRemoval::NotThere, QString() };
     }
     const KeyRemoval removal = deleteKey(path, name);
-    m_observer->keyRemoved(removal);
+    tell(&RemovalObserver::keyRemoved, removal);
     return removal;
 }
 

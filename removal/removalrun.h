@@ -8,6 +8,7 @@
 #include "removal/installeroutcome.h"
 #include "removal/removalobserver.h"
 #include "removal/removaloptions.h"
+#include "removal/runrecord.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -21,7 +22,8 @@
 // calling thread: the bootstrapper's language is read first; then each chosen edition, in
 // catalogue order, is uninstalled silently by Windows Installer and its keys deleted; then,
 // when the edition of the bootstrapper's language was among them, the suite and the
-// bootstrapper's own entry go the same way. Each step is reported to the observer.
+// bootstrapper's own entry go the same way. Each step is kept in the run's record and
+// reported to the observer as it happens.
 //
 // The wizard runs it with the default options; the command line may keep the registrations
 // of failed packages, reach every user's hive, only plan, stop between packages, log each
@@ -30,7 +32,7 @@
 class RemovalRun
 {
 public:
-    explicit RemovalRun(RemovalObserver *observer = nullptr);
+    explicit RemovalRun(const QList<RemovalObserver *> &observers = {});
     RemovalRun(const RemovalRun &) = delete;
     RemovalRun &operator=(const RemovalRun &) = delete;
 
@@ -44,10 +46,12 @@ public:
     using StopRequest = std::function<bool()>;
     void setStopRequest(const StopRequest &stopRequested) { m_stopRequested = stopRequested; }
 
-    enum class Ending { Completed, Stopped };
+    using Ending = RunRecord::Ending; // Completed or Stopped, once run() has returned
     // Asked once per edition, in catalogue order, right before that edition would go.
     using Choice = std::function<bool(const QString &displayName)>;
     Ending run(const Choice &isChosen);
+    // Everything the run did so far.
+    const RunRecord &record() const { return m_record; }
 
     // One package, an edition or the suite by display name: its installer, then its keys
     // (with all users, its settings in every profile too). In a dry run nothing starts, and the
@@ -60,10 +64,6 @@ public:
     // The language code ("DEU") of the language recorded by the bootstrapper's entry; empty
     // when there is no such entry, no value, or a language that is no edition's.
     static QString bootstrapperLanguage();
-    // The language exactly as the bootstrapper's entry records it ("de-DE"); empty when
-    // there is no entry of exactly that name, or no value.
-    static QString bootstrapperRecordedLanguage();
-    static bool bootstrapperEntryExists();
     // The bootstrapper's entry, read once: whether there is one of exactly that name, the
     // language it records and that language's edition.
     struct Bootstrapper
@@ -74,6 +74,8 @@ public:
     };
     static Bootstrapper readBootstrapper();
     static QString uninstallCommand(const QString &productCode);
+    // The key under which the run loads the hive of a profile that is not signed in.
+    static QString loadedHive(const QString &sid);
     // Where the package's installer writes its verbose log in that folder: remedor-DEU.log,
     // or remedor-suite.log for the suite; empty without a folder.
     static QString installerLog(const QString &folder, const QString &displayName);
@@ -103,9 +105,12 @@ private:
     // The key gone, after its backup; nothing reported.
     KeyRemoval deleteKey(const QString &path, const QString &name);
     bool stopRequested() const { return m_stopRequested && m_stopRequested(); }
+    // Each step goes into the record first, then to every observer in turn.
+    template<typename... Params, typename... Args>
+    void tell(void (RemovalObserver::*step)(Params...), const Args &...args);
 
-    RemovalObserver m_silent; // heard when nobody else listens
-    RemovalObserver *m_observer;
+    RunRecord m_record;
+    QList<RemovalObserver *> m_observers;
     RemovalOptions m_options;
     StopRequest m_stopRequested;
     QDeadlineTimer m_deadline { QDeadlineTimer::Forever }; // of the run under way

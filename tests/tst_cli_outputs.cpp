@@ -351,22 +351,29 @@ void tst_CliOutputs::log()
 
 // Each line is in the file as soon as it is printed: a run ended from outside, as a
 // deployment system ends one past its time limit, leaves its log up to that moment, and a
-// report that says the run did not finish.
+// report that says the run did not finish and names the package it finished.
 void tst_CliOutputs::logEndedFromOutside()
 {
     RegistrySandbox sandbox;
     sandbox.writeRegistry(Machine::installed().lines());
-    sandbox.setInstallerDelay(3000);
+    sandbox.setInstallerDelay(1500);
     QTemporaryDir folder;
     const QString logFile = folder.filePath("remedor.log");
 
     const QString reportFile = folder.filePath("report.json");
     QProcess cli;
-    QVERIFY(startUntilInstallerRuns(cli, sandbox,
-                                    { "remove", "DEU", "--log", logFile, "--report", reportFile }));
+    QVERIFY(startUntilInstallerRuns(
+        cli, sandbox, { "remove", "DEU", "FRA", "--log", logFile, "--report", reportFile }));
+    QTRY_COMPARE_WITH_TIMEOUT(sandbox.installerCalls().size(), 2, 30000); // DEU is done
     cli.kill();
     QVERIFY(cli.waitForFinished(60000));
-    QCOMPARE(validReport(reportFile)["ending"].toString(), "running");
+    const QJsonObject report = validReport(reportFile);
+    QCOMPARE(report["ending"].toString(), "running");
+    const QJsonArray packages = report["packages"].toArray();
+    QCOMPARE(field(packages, "code"), QStringList { "DEU" });
+    QCOMPARE(packages[0]["status"].toString(), "succeeded");
+    QCOMPARE(field(packages[0]["keys"].toArray(), "outcome"),
+             (QStringList { "removed", "removed", "notThere", "notThere" }));
     QFile log(logFile);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());

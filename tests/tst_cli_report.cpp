@@ -115,6 +115,8 @@ void tst_CliReport::installerEndsTheRun()
     const QJsonValue last = reported[started - 1];
     QCOMPARE(last["registrations"].toString(), expected == success ? "removed" : "kept");
     QCOMPARE(last["exitCode"].isNull(), ending == "installerTimedOut");
+    QVERIFY(last["seconds"].toDouble() > 0); // a timed-out one's until it was left running
+    QCOMPARE(report["options"]["force"].toBool(), arguments.contains("--force"));
     QCOMPARE(field(reported, "detail").mid(started),
              QStringList(packages.size() - started, ending));
 }

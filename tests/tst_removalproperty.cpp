@@ -253,19 +253,32 @@ void tst_RemovalProperty::randomMachines()
             kept.append(block);
     }
 
-    // Counts the steps the run reports: four a package, the suite's last its bootstrapper entry.
-    struct StepCount : RemovalObserver
-    {
-        int steps = 0;
-        void stepFinished(const QString &, Step) override { ++steps; }
-    } counter;
-    RemovalRun run(&counter);
-    run.run([&ticked](const QString &name) { return ticked.contains(name); });
+    RemovalRun removal;
+    removal.run([&ticked](const QString &name) { return ticked.contains(name); });
 
     QCOMPARE(sandbox.installerCalls(), expectedCalls);
     QCOMPARE(sandbox.keys().size(), kept.size());
     QCOMPARE(sandbox.registryBytes(), fileOf(kept));
-    QCOMPARE(counter.steps, 4 * int(ticked.size()) + (suiteRemoved ? 4 : 0));
+    // The record names each package taken on, and each key that went by its path.
+    QStringList taken;
+    QStringList gone;
+    for (const RunRecord::Package &package : removal.record().packages()) {
+        taken.append(package.displayName);
+        for (const RunRecord::Key &key : package.keys) {
+            if (key.outcome != RunRecord::Key::NotThere)
+                gone.append(key.outcome == RunRecord::Key::Removed ? key.path : key.reason);
+        }
+    }
+    QStringList expectedTaken;
+    for (const Package &package : std::as_const(removedPackages))
+        expectedTaken.append(package.displayName);
+    QCOMPARE(taken, expectedTaken);
+    // (The stand-in installer removes its own entries before the run comes to them.)
+    const QRegularExpression ours(QStringLiteral("DAWLIX|\\{3F1A"));
+    removed = removed.filter(ours);
+    removed.sort();
+    gone.sort();
+    QCOMPARE(gone.filter(ours), removed);
 }
 
 QTEST_GUILESS_MAIN(tst_RemovalProperty)

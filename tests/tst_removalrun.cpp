@@ -123,7 +123,7 @@ void tst_RemovalRun::run(Recorder &recorder, const QStringList &languageCodes)
     QStringList chosen;
     for (const QString &languageCode : languageCodes)
         chosen.append(EditionCatalogue::displayNameForLanguage(languageCode));
-    RemovalRun removal(&recorder);
+    RemovalRun removal({ &recorder });
     removal.run([&chosen](const QString &displayName) { return chosen.contains(displayName); });
 }
 
@@ -198,7 +198,8 @@ void tst_RemovalRun::wholeRuns_data()
     QTest::addColumn<QString>("bootstrapperTag"); // null: no bootstrapper key
     QTest::addColumn<QString>("bootstrapperKey");
     QTest::addColumn<QStringList>("ticked");
-    QTest::addColumn<bool>("suiteRemoved");
+    QTest::addColumn<bool>("suiteDue");
+    QTest::addColumn<int>("timeLimitMs");
 
     QStringList all;
     for (const Edition &e : EditionCatalogue::editions())
@@ -207,56 +208,93 @@ void tst_RemovalRun::wholeRuns_data()
     allButGerman.removeAll(QStringLiteral("DEU"));
 
     QTest::newRow("language ticked")
-        << "de-DE" << bootstrapperName << QStringList { "CHS", "DEU", "TRK" } << true;
-    QTest::newRow("language not ticked") << "de-DE" << bootstrapperName << allButGerman << false;
+        << "de-DE" << bootstrapperName << QStringList { "CHS", "DEU", "TRK" } << true << -1;
+    QTest::newRow("language not ticked")
+        << "de-DE" << bootstrapperName << allButGerman << false << -1;
     QTest::newRow("no bootstrapper")
-        << QString() << bootstrapperName << QStringList { "DEU" } << false;
+        << QString() << bootstrapperName << QStringList { "DEU" } << false << -1;
     QTest::newRow("bootstrapper in other case")
-        << "de-DE" << bootstrapperName.toLower() << QStringList { "DEU" } << false;
-    QTest::newRow("unknown tag") << "de-AT" << bootstrapperName << QStringList { "DEU" } << false;
-    QTest::newRow("empty tag") << "" << bootstrapperName << QStringList { "DEU" } << false;
+        << "de-DE" << bootstrapperName.toLower() << QStringList { "DEU" } << false << -1;
+    QTest::newRow("unknown tag") << "de-AT" << bootstrapperName << QStringList { "DEU" } << false
+                                 << -1;
+    QTest::newRow("empty tag") << "" << bootstrapperName << QStringList { "DEU" } << false << -1;
     QTest::newRow("tag in other case")
-        << "DE-de" << bootstrapperName << QStringList { "DEU" } << true;
-    QTest::newRow("all fifteen") << "zh-CN" << bootstrapperName << all << true;
+        << "DE-de" << bootstrapperName << QStringList { "DEU" } << true << -1;
+    QTest::newRow("all fifteen") << "zh-CN" << bootstrapperName << all << true << -1;
+    QTest::newRow("time limit passed before the first package")
+        << "de-DE" << bootstrapperName << QStringList { "DEU", "FRA" } << true << 0;
 }
 
+// The run itself, read back from its record: each package taken on in catalogue order, or
+// passed over once the time limit has passed, and every key it took on by its full path (the
+// stand-in installer removes its own entries before the run comes to them).
 void tst_RemovalRun::wholeRuns()
 {
     QFETCH(QString, bootstrapperTag);
     QFETCH(QString, bootstrapperKey);
     QFETCH(QStringList, ticked);
-    QFETCH(bool, suiteRemoved);
+    QFETCH(bool, suiteDue);
+    QFETCH(int, timeLimitMs);
 
     RegistrySandbox sandbox;
     sandbox.writeRegistry(installedMachine(bootstrapperTag, bootstrapperKey));
     const QStringList before = sandbox.keys();
-
-    Recorder recorder(sandbox);
-    run(recorder, ticked);
-    // Four steps a package: the suite's last is the bootstrapper's entry.
-    QCOMPARE(recorder.steps.size(), 4 * int(ticked.size()) + (suiteRemoved ? 4 : 0));
+    RemovalOptions options;
+    options.timeLimitMs = timeLimitMs;
+    RemovalRun removal;
+    removal.setOptions(options);
+    QStringList chosen;
+    for (const QString &languageCode : ticked)
+        chosen.append(EditionCatalogue::displayNameForLanguage(languageCode));
+    QCOMPARE(removal.run([&](const QString &name) { return chosen.contains(name); }),
+             RemovalRun::Ending::Completed);
+    const bool started = timeLimitMs < 0;
 
     QStringList expectedCalls;
+    QStringList names;
     QStringList gone;
     for (const Edition &e : EditionCatalogue::editions()) { // catalogue order, whatever the ticks
         if (!ticked.contains(QLatin1String(e.languageCode)))
             continue;
         expectedCalls.append(commandFor(QLatin1String(e.languageCode)));
+        names.append(EditionCatalogue::displayName(e));
         gone += editionKeys(QLatin1String(e.languageCode));
     }
-    if (suiteRemoved) {
+    if (suiteDue) {
         expectedCalls.append(commandFor(suite));
+        names.append(EditionCatalogue::suiteDisplayName());
         gone += suiteKeys();
         gone.append(uninstall + "\\" + bootstrapperKey);
     }
-    QCOMPARE(sandbox.installerCalls(), expectedCalls);
+    QCOMPARE(sandbox.installerCalls(), started ? expectedCalls : QStringList());
 
     QStringList expectedKeys = before;
     for (const QString &key : std::as_const(gone))
-        QVERIFY2(expectedKeys.removeAll(key) == 1, qPrintable(key));
+        QVERIFY2(!started || expectedKeys.removeAll(key) == 1, qPrintable(key));
     QCOMPARE(sandbox.keys(), expectedKeys);
-    QCOMPARE(recorder.outcomes, QStringList());
-    QCOMPARE(recorder.keyFailures.size(), 0);
+
+    const RunRecord &record = removal.record();
+    QStringList recorded;
+    QStringList takenKeys;
+    for (const RunRecord::Package &package : record.packages()) {
+        recorded.append(package.displayName);
+        QCOMPARE(package.notAttempted.has_value(), !started);
+        QCOMPARE(package.outcome.has_value(), started);
+        for (const RunRecord::Key &key : package.keys)
+            takenKeys.append(key.outcome == RunRecord::Key::Failed ? "failed: " + key.path
+                                                                   : key.path);
+    }
+    QCOMPARE(recorded, names);
+    gone.removeIf([](const QString &key) { return key.endsWith("\\Recent"); }); // went with it
+    takenKeys.sort();
+    gone.sort();
+    QCOMPARE(takenKeys, started ? gone : QStringList());
+    QCOMPARE(record.suite().decision,
+             !suiteDue     ? RunRecord::Suite::Kept
+                 : started ? RunRecord::Suite::Attempted
+                           : RunRecord::Suite::NotAttempted);
+    QCOMPARE(record.suite().recordedLanguage,
+             bootstrapperKey == bootstrapperName ? bootstrapperTag : QString());
 }
 
 void tst_RemovalRun::failures_data()

@@ -110,17 +110,6 @@ void ProcessPage::installerStarting(const QString &, const QString &)
     m_timer->stop();
 }
 
-void ProcessPage::installerFinished(const InstallerOutcome &outcome, qint64)
-{
-    m_installerOutcomes.append(outcome);
-}
-
-void ProcessPage::keyRemoved(const KeyRemoval &removal)
-{
-    if (removal.isFailure())
-        m_keyFailures.append(removal);
-}
-
 void ProcessPage::stepFinished(const QString &, Step step)
 {
     switch (step) {

@@ -16,7 +16,7 @@ class QTimer;
 // every ticked edition in catalogue order, then the suite and the bootstrapper's entry when
 // the bootstrapper's own language was among them. The tick that finds 100 moves on to the
 // Finish page. The outcome of each installer, and each key that could not be removed, are
-// published as wizard fields.
+// published as wizard fields, read from the run's record.
 class ProcessPage : public QWizardPage, private RemovalObserver
 {
     Q_OBJECT
@@ -33,8 +33,8 @@ public:
     void removeRegistryKey(QString path, QString name);
     void removeEdition(QString displayName);
 
-    InstallerOutcomes installerOutcomes() const { return m_installerOutcomes; }
-    KeyRemovals keyFailures() const { return m_keyFailures; }
+    InstallerOutcomes installerOutcomes() const { return m_removal.record().installerOutcomes(); }
+    KeyRemovals keyFailures() const { return m_removal.record().keyFailures(); }
     static QString outcomesField();
     static QString keyFailuresField();
 
@@ -46,8 +46,6 @@ public Q_SLOTS:
 private:
     // The run's steps move the bar and pace the timer.
     void installerStarting(const QString &displayName, const QString &commandLine) override;
-    void installerFinished(const InstallerOutcome &outcome, qint64 milliseconds) override;
-    void keyRemoved(const KeyRemoval &removal) override;
     void stepFinished(const QString &displayName, Step step) override;
 
     void advanceProgress(int amount);
@@ -55,10 +53,8 @@ private:
     QLabel *m_label;
     QProgressBar *m_progressBar;
     QTimer *m_timer;
-    RemovalRun m_removal { this };
+    RemovalRun m_removal { QList<RemovalObserver *> { this } };
     bool m_removalStarted = false; // the run happens at most once
-    InstallerOutcomes m_installerOutcomes;
-    KeyRemovals m_keyFailures;
 };
 
 #endif // PROCESSPAGE_H
