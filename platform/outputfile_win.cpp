@@ -244,12 +244,14 @@ std::wstring splitPath(const QString &absolutePath, QStringList *names)
 // A folder on the way to an output: only SYSTEM, the Administrators, TrustedInstaller or this
 // account may change it; others may at most add entries, as in C:\ and C:\ProgramData, where
 // they cannot rename or delete what others made. *adding says whether they may.
-QString chainBreak(HANDLE handle, const QString &folder, bool *adding)
+QString chainBreak(HANDLE handle, const QString &folder, bool *adding, bool volumeRoot = false)
 {
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!GetFileInformationByHandle(handle, &info))
         return systemError(GetLastError());
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // A volume's root is the volume itself, never a link; its drive letter is the system's name
+    // for it (Wine's drive letters are links to Unix folders, and show as such).
+    if (!volumeRoot && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return QStringLiteral("the folder %1 on its path is a symbolic link or junction")
             .arg(folder);
     const Access access = accessOf(handle, Account());
@@ -307,7 +309,7 @@ QString openChain(const QString &folder, KernelHandle &handle, bool create,
     bool adding = false;
     QString why = error
         ? systemError(error)
-        : chainBreak(handle.get(), QString::fromStdWString(root.substr(4)), &adding);
+        : chainBreak(handle.get(), QString::fromStdWString(root.substr(4)), &adding, true);
     QString reached = QString::fromStdWString(root.substr(4));
     for (qsizetype i = 0; why.isEmpty() && i < names.size(); ++i) {
         const bool output = last == Last::Output && i + 1 == names.size();

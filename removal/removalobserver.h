@@ -26,55 +26,40 @@ public:
     virtual ~RemovalObserver() = default;
 
     // A package's turn has come: everything heard until the next one is about it.
-    virtual void packageStarting(const QString &displayName) { Q_UNUSED(displayName) }
+    virtual void packageStarting(const QString & /*displayName*/) { }
 
-    virtual void installerStarting(const QString &displayName, const QString &commandLine)
+    virtual void installerStarting(const QString & /*displayName*/, const QString & /*commandLine*/)
     {
-        Q_UNUSED(displayName)
-        Q_UNUSED(commandLine)
     }
-    virtual void installerFinished(const InstallerOutcome &outcome, qint64 milliseconds)
-    {
-        Q_UNUSED(outcome)
-        Q_UNUSED(milliseconds)
+    virtual void installerFinished(const InstallerOutcome & /*outcome*/, qint64 /*milliseconds*/) {
     }
     // Every key the run tried to delete, whatever became of it.
-    virtual void keyRemoved(const KeyRemoval &removal) { Q_UNUSED(removal) }
-    virtual void stepFinished(const QString &displayName, Step step)
-    {
-        Q_UNUSED(displayName)
-        Q_UNUSED(step)
-    }
+    virtual void keyRemoved(const KeyRemoval & /*removal*/) { }
+    virtual void stepFinished(const QString & /*displayName*/, Step /*step*/) { }
 
     // A package taken on is done, its installer and its keys (for the suite, the
     // bootstrapper's entry too), and so is the run's record of it.
-    virtual void packageFinished(const QString &displayName) { Q_UNUSED(displayName) }
+    virtual void packageFinished(const QString & /*displayName*/) { }
 
     // A package whose keys stay: its installer failed, in a run that keeps the registrations
     // of such a package, or it is still running past the time limit, or it found Windows
     // Installer busy (1618), in any run. None of its keys were touched (for the suite, nor the
     // bootstrapper's entry); its steps are still reported finished.
-    virtual void registrationsKept(const InstallerOutcome &outcome) { Q_UNUSED(outcome) }
+    virtual void registrationsKept(const InstallerOutcome & /*outcome*/) { }
 
     // Dry runs hear these in place of installerStarting, installerFinished and keyRemoved
     // (the steps are still reported). The command that would run, before the package's keys:
-    virtual void installerPlanned(const QString &displayName, const QString &commandLine)
+    virtual void installerPlanned(const QString & /*displayName*/, const QString & /*commandLine*/)
     {
-        Q_UNUSED(displayName)
-        Q_UNUSED(commandLine)
     }
     // A key that exists now, spelled exactly as the run deletes it, and would go.
-    virtual void keyPlanned(const QString &path) { Q_UNUSED(path) }
+    virtual void keyPlanned(const QString & /*path*/) { }
 
     // What Windows Installer knew of a package before its turn, in runs that ask.
-    virtual void productStateRead(const QString &displayName, ProductState state)
-    {
-        Q_UNUSED(displayName)
-        Q_UNUSED(state)
-    }
+    virtual void productStateRead(const QString & /*displayName*/, ProductState /*state*/) { }
     // A package Windows Installer does not know: no installer is started (in a dry run,
     // none would be), and its leftover keys go.
-    virtual void installerSkipped(const QString &displayName) { Q_UNUSED(displayName) }
+    virtual void installerSkipped(const QString & /*displayName*/) { }
 
     // Why a package was neither handed to its installer nor had its keys touched.
     enum class NotAttempted {
@@ -82,11 +67,7 @@ public:
         TimeLimitPassed, // the run's time limit passed (an installer may be left running)
         StopRequested, // a stop was asked for (Ctrl+C, SIGTERM) before the package's turn
     };
-    virtual void packageNotAttempted(const QString &displayName, NotAttempted reason)
-    {
-        Q_UNUSED(displayName)
-        Q_UNUSED(reason)
-    }
+    virtual void packageNotAttempted(const QString & /*displayName*/, NotAttempted /*reason*/) { }
 
     // Why the suite and the bootstrapper's entry stay; heard once, after the editions,
     // whenever they are not due to go.
@@ -99,31 +80,25 @@ public:
                        // keep them), or found Windows Installer busy (1618)
     };
     // recordedLanguage as the bootstrapper's entry spells it ("de-DE"), empty when none.
-    virtual void suiteKept(SuiteKept reason, const QString &recordedLanguage)
-    {
-        Q_UNUSED(reason)
-        Q_UNUSED(recordedLanguage)
-    }
+    virtual void suiteKept(SuiteKept /*reason*/, const QString & /*recordedLanguage*/) { }
 
     // With all users, once the packages are done (after a stop too): the settings of these
     // editions, whose registrations went, are removed from every user account's hive in one
     // pass, each hive reached once.
-    virtual void userSettingsStarting(const QStringList &displayNames) { Q_UNUSED(displayNames) }
+    virtual void userSettingsStarting(const QStringList & /*displayNames*/) { }
     // Each user account's hive, right before its settings keys are removed (or planned) there;
     // a hive that could not be reached is said here only. A hive loaded by the run that then
     // could not be unloaded is heard a second time, as NotUnloaded.
-    virtual void userHiveReached(const UserHive &hive) { Q_UNUSED(hive) }
+    virtual void userHiveReached(const UserHive & /*hive*/) { }
     // A settings key of that edition that was there in the hive last reached, and what became
     // of it (keys not there are not heard). Observers that do not tell hives apart hear it as
     // keyRemoved, or in a dry run as keyPlanned.
-    virtual void userKeyRemoved(const QString &displayName, const KeyRemoval &removal)
+    virtual void userKeyRemoved(const QString & /*displayName*/, const KeyRemoval &removal)
     {
-        Q_UNUSED(displayName)
         keyRemoved(removal);
     }
-    virtual void userKeyPlanned(const QString &displayName, const QString &path)
+    virtual void userKeyPlanned(const QString & /*displayName*/, const QString &path)
     {
-        Q_UNUSED(displayName)
         keyPlanned(path);
     }
     // The pass over the profiles is done, with every hive it reached.

@@ -255,13 +255,14 @@ for _ in $(seq 60); do
     sleep 1
 done
 check "setup: the wizard shows its first page" test -n "$(wizard_window)"
+rm -f "$work/busy.json"
 cli busy remove DEU --report "$(windows_path "$work/busy.json")"
 busy_status=$status
 cli busy-dry-run remove DEU --dry-run
 end_wizard "$wizard"
 check "remove DEU while the wizard is open: exit code 1618 (got $busy_status)" test "$busy_status" = 1618
-check "remove DEU while the wizard is open: the report says another run was in progress" \
-    python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1], encoding="utf-8-sig"))["ending"] != "busy")' \
+check "remove DEU while the wizard is open: says another run is in progress, and writes no report" \
+    bash -c 'grep -q "Another Remedor run is in progress" "$1" && [[ ! -e $2 ]]' _ "$work/busy.err" \
     "$work/busy.json"
 check "remove --dry-run while the wizard is open: exit code 0 (got $status)" test "$status" = 0
 check "remove DEU while the wizard is open: no key removed" test -z "$(removed_since "$before")"
