@@ -449,7 +449,7 @@ void tst_CliOutputs::backupUndoesTheRemoval()
         "\"Nothing\"=hex(0):",
         "\"Big endian\"=hex(5):00,00,00,2a",
         "\"Unterminated\"=hex(1):61,00",
-        "\"Two lines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00", // as text, an import ends it early
+        "\"Carriage return\"=hex(1):61,00,0d,00,62,00,00,00", // as text, an import loses it
         "\"Long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\",
         "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,\\",
         "  2f,30,31,32,33,34,35,36,37,38,39,3a,3b",
