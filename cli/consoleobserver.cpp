@@ -163,11 +163,12 @@ void ConsoleObserver::keyPlanned(const QString &path)
     print(QLatin1String("would remove key: ") + path);
 }
 
-void ConsoleObserver::installerSkipped(const QString &displayName)
+void ConsoleObserver::installerSkipped(const QString &displayName, ProductState state)
 {
     m_package = displayName;
-    print(QStringLiteral("not installed: %1 leftover keys")
-              .arg(m_options.dryRun ? QStringLiteral("would remove") : QStringLiteral("removing")));
+    print(QStringLiteral("%1: %2 leftover keys")
+              .arg(RemovalRun::passedOverReason(state),
+                   m_options.dryRun ? QStringLiteral("would remove") : QStringLiteral("removing")));
 }
 
 // Named on its own line; the last package stays the last one taken.

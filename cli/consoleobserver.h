@@ -24,7 +24,7 @@ public:
     void registrationsKept(const InstallerOutcome &outcome) override;
     void installerPlanned(const QString &displayName, const QString &commandLine) override;
     void keyPlanned(const QString &path) override;
-    void installerSkipped(const QString &displayName) override;
+    void installerSkipped(const QString &displayName, ProductState state) override;
     void packageNotAttempted(const QString &displayName, NotAttempted reason) override;
     void suiteKept(SuiteKept reason, const QString &recordedLanguage) override;
 

@@ -113,6 +113,16 @@ QJsonObject suiteJson(const RunRecord::Suite &suite)
              { QStringLiteral("recordedLanguage"), orNull(suite.recordedLanguage) } };
 }
 
+// Why the package was passed over or not attempted, or what the installer's end was.
+QJsonValue packageDetail(const RunRecord::Package &package)
+{
+    if (package.notAttempted)
+        return notAttemptedName(*package.notAttempted);
+    if (package.skipped && package.state)
+        return RemovalRun::passedOverReason(*package.state);
+    return orNull(package.outcome ? package.outcome->detail : QString());
+}
+
 // What the installer did, or why it was not handed the package.
 QString packageStatus(const RunRecord::Package &package)
 {
@@ -202,9 +212,7 @@ QJsonObject RunReport::packageJson(const RunRecord::Package &package) const
         { QStringLiteral("exitCode"),
           ended && outcome->status != InstallerOutcome::TimedOut ? QJsonValue(outcome->exitCode)
                                                                  : QJsonValue() },
-        { QStringLiteral("detail"),
-          package.notAttempted ? QJsonValue(notAttemptedName(*package.notAttempted))
-                               : orNull(outcome ? outcome->detail : QString()) },
+        { QStringLiteral("detail"), packageDetail(package) },
         { QStringLiteral("seconds"),
           ended ? QJsonValue(package.milliseconds / 1000.0) : QJsonValue() },
         { QStringLiteral("registrations"), registrations },

@@ -53,6 +53,8 @@ QString RegistryBackup::add(const RegistrySubtree &subtree)
         return QStringLiteral("the key cannot be backed up: the name %1 holds a line break or "
                               "NUL, which a registry export cannot keep")
             .arg(badName);
+    if (!m_file.isOpen() && !QFileInfo::exists(m_fileName))
+        return create(subtree);
     const QString why = open();
     if (!why.isEmpty())
         return failure(why);
@@ -62,6 +64,21 @@ QString RegistryBackup::add(const RegistrySubtree &subtree)
         return failure(failed);
     m_start.clear();
     m_separator.clear(); // each key ends on a blank line
+    return QString();
+}
+
+// A backup not there yet comes into being with its first key, whole, or not at all: a run whose
+// first key cannot be written (a full disk) leaves no file. It is then open for the next keys.
+QString RegistryBackup::create(const RegistrySubtree &subtree)
+{
+    const QByteArray bytes = RegFormat::fileStart()
+        + RegFormat::encoded(RegFormat::lineEnd() + RegFormat::exportText(subtree));
+    QString why = OutputFile::replace(m_fileName, bytes);
+    if (why.isEmpty() && !m_file.open(m_fileName, false))
+        why = m_file.errorString();
+    if (!why.isEmpty())
+        return failure(why);
+    m_end = bytes.size();
     return QString();
 }
 

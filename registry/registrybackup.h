@@ -37,6 +37,7 @@ public:
     QString add(const RegistrySubtree &subtree);
 
 private:
+    QString create(const RegistrySubtree &subtree);
     QString open();
     QString append(const QByteArray &bytes);
     static QString checkContent(const QByteArray &bytes);

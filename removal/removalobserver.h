@@ -59,7 +59,7 @@ public:
     virtual void productStateRead(const QString & /*displayName*/, ProductState /*state*/) { }
     // A package Windows Installer does not know: no installer is started (in a dry run,
     // none would be), and its leftover keys go.
-    virtual void installerSkipped(const QString & /*displayName*/) { }
+    virtual void installerSkipped(const QString & /*displayName*/, ProductState /*state*/) { }
 
     // Why a package was neither handed to its installer nor had its keys touched.
     enum class NotAttempted {

@@ -32,8 +32,9 @@ struct RemovalOptions
     // package is started: each would meet the same. (That package's registrations stay in
     // any case: its installer never started.)
     bool endWhenInstallerBusy = false;
-    // A package that Windows Installer does not know at all is not handed to it; its
-    // leftover keys go as after "not installed" (1605).
+    // A package that Windows Installer does not know at all, or knows as installed for another
+    // user only (which an installer run from this account cannot remove), is not handed to it;
+    // its leftover keys go as after "not installed" (1605).
     bool skipUnknownProducts = false;
     // Each key is added to this registry export, with everything below it, before it is
     // deleted; one that cannot be is not deleted. Empty: no backup (never in a dry run).

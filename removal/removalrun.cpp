@@ -178,8 +178,8 @@ std::optional<InstallerOutcome> RemovalRun::takePackage(const QString &displayNa
     const QString command = uninstallCommand(productCode) + logArgument(displayName);
 
     std::optional<InstallerOutcome> outcome;
-    if (isUnknownToInstaller(displayName, productCode))
-        tell(&RemovalObserver::installerSkipped, displayName);
+    if (const std::optional<ProductState> state = passedOver(displayName, productCode))
+        tell(&RemovalObserver::installerSkipped, displayName, *state);
     else if (m_options.dryRun)
         tell(&RemovalObserver::installerPlanned, displayName, command);
     else
@@ -194,13 +194,24 @@ std::optional<InstallerOutcome> RemovalRun::takePackage(const QString &displayNa
     return outcome;
 }
 
-bool RemovalRun::isUnknownToInstaller(const QString &displayName, const QString &productCode)
+std::optional<ProductState> RemovalRun::passedOver(const QString &displayName,
+                                                   const QString &productCode)
 {
     if (!m_options.skipUnknownProducts)
-        return false;
+        return std::nullopt;
     const ProductState state = WindowsInstaller::productState(productCode);
     tell(&RemovalObserver::productStateRead, displayName, state);
-    return state == ProductState::Unknown;
+    // A product installed for another user only is not this machine's to uninstall: the
+    // installer, run from this account, could not remove it.
+    if (state == ProductState::Unknown || state == ProductState::Absent)
+        return state;
+    return std::nullopt;
+}
+
+QString RemovalRun::passedOverReason(ProductState state)
+{
+    return state == ProductState::Absent ? QStringLiteral("installed for another user only")
+                                         : QStringLiteral("not installed");
 }
 
 QString RemovalRun::loadedHive(const QString &sid)

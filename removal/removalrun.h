@@ -84,7 +84,16 @@ private:
     // The installer (empty in a dry run), then the keys unless they are to stay.
     std::optional<InstallerOutcome> takePackage(const QString &displayName);
     InstallerOutcome runInstaller(const QString &displayName, const QString &command);
-    bool isUnknownToInstaller(const QString &displayName, const QString &productCode);
+    // The state of a package that is not handed to Windows Installer: one it does not know, or
+    // one installed for another user only; none when it is handed to it.
+    std::optional<ProductState> passedOver(const QString &displayName, const QString &productCode);
+
+public:
+    // Why a package in that state is not handed to Windows Installer: "not installed",
+    // "installed for another user only".
+    static QString passedOverReason(ProductState state);
+
+private:
     QString logArgument(const QString &displayName) const;
     Ending takeSuite(const Bootstrapper &bootstrapper, const Choice &isChosen,
                      bool bootstrapperEditionKept,

@@ -101,7 +101,7 @@ void RunRecord::installerPlanned(const QString &displayName, const QString &comm
     planned.planned = true;
 }
 
-void RunRecord::installerSkipped(const QString &displayName)
+void RunRecord::installerSkipped(const QString &displayName, ProductState)
 {
     package(displayName).skipped = true;
 }

@@ -78,7 +78,7 @@ private:
     void installerStarting(const QString &displayName, const QString &commandLine) override;
     void installerFinished(const InstallerOutcome &outcome, qint64 milliseconds) override;
     void installerPlanned(const QString &displayName, const QString &commandLine) override;
-    void installerSkipped(const QString &displayName) override;
+    void installerSkipped(const QString &displayName, ProductState state) override;
     void keyRemoved(const KeyRemoval &removal) override;
     void keyPlanned(const QString &path) override;
     void registrationsKept(const InstallerOutcome &outcome) override;

@@ -143,11 +143,20 @@ bool WindowsInstaller::exitCodeMeans(int exitCode, int windowsInstallerCode)
     return exitCode == (windowsInstallerCode & 0xff);
 }
 
+// Installed when registered for the machine; absent (installed for another user only) when
+// registered only in a user's own hive, as a per-user installation is.
 ProductState WindowsInstaller::productState(const QString &productCode)
 {
-    const bool registered
-        = RegistryKey(RegistryPaths::installerProducts())
-              .childKeys()
-              .contains(PackedProductCode::fromProductCode(productCode), Qt::CaseInsensitive);
-    return registered ? ProductState::Installed : ProductState::Unknown;
+    const QString packed = PackedProductCode::fromProductCode(productCode);
+    if (RegistryKey(RegistryPaths::installerProducts())
+            .childKeys()
+            .contains(packed, Qt::CaseInsensitive))
+        return ProductState::Installed;
+    for (const QString &hive : RegistryKey(RegistryPaths::users()).childKeys()) {
+        const RegistryKey products(RegistryPaths::users() + QLatin1Char('\\') + hive
+                                   + QStringLiteral("\\SOFTWARE\\Microsoft\\Installer\\Products"));
+        if (products.childKeys().contains(packed, Qt::CaseInsensitive))
+            return ProductState::Absent;
+    }
+    return ProductState::Unknown;
 }

@@ -624,6 +624,10 @@ void tst_CliOutputs::backupOnAFullDisk()
     QVERIFY(bytes.startsWith(earlier));
     const std::optional<RegFile> kept = RegFile::parse(bytes);
     QVERIFY(kept && !kept->sectionPaths().contains(machineSettings + "\\de-DE"));
+    // A new backup whose first key does not fit is not left behind, empty.
+    const QString fresh = disk.filePath("fresh.reg");
+    QCOMPARE(runCli({ "remove", "DEU", "--backup", fresh }).exitCode, failure & 0xff);
+    QVERIFY(sandbox.hasKey(machineSettings + "\\de-DE") && !QFileInfo::exists(fresh));
 }
 
 QTEST_GUILESS_MAIN(tst_CliOutputs)

@@ -181,13 +181,17 @@ void tst_CliReport::oneRunAtATime()
 }
 
 // A run with every output: Windows Installer logs each package into the folder (given
-// relative, with a blank in its name), a product it does not know is passed over with its
-// leftovers removed, and the report says all of it with absolute paths.
+// relative, with a blank in its name), a product installed for another user only is passed
+// over with its leftovers removed, and the report says all of it with absolute paths.
 void tst_CliReport::reportOfARun()
 {
     RegistrySandbox sandbox;
     Machine machine = Machine::installed();
     machine.productsEntries.removeAll("KOR");
+    machine.extraLines
+        << "[HKEY_USERS\\S-1-5-21-7-8-9-1001\\SOFTWARE\\Microsoft\\Installer\\Products\\"
+            + packed("KOR") + "]"
+        << "";
     sandbox.writeRegistry(machine.lines());
     QTemporaryDir folder;
     const QString logs = folder.filePath("installer logs");
@@ -206,7 +210,11 @@ void tst_CliReport::reportOfARun()
                             commandFor(suite) + " /L*V " + logs + "/remedor-suite.log" }));
     QCOMPARE(sandbox.installerArguments().first().mid(5),
              (QStringList { "/L*V", logs + "/remedor-DEU.log" })); // one argument, not split
-    QCOMPARE(run.out.filter("PELDA+ 2015 KOR: not installed: removing leftover keys").size(), 1);
+    QCOMPARE(run.out
+                 .filter("PELDA+ 2015 KOR: installed for another user only: removing leftover "
+                         "keys")
+                 .size(),
+             1);
     for (const QString &key : packageKeys("KOR"))
         QVERIFY2(!sandbox.hasKey(key), qPrintable(key));
 
@@ -218,8 +226,8 @@ void tst_CliReport::reportOfARun()
     QCOMPARE(field(packages, "code"), (QStringList { "DEU", "KOR", "suite" }));
     QCOMPARE(field(packages, "status"),
              (QStringList { "succeeded", "skippedNotInstalled", "succeeded" }));
-    QCOMPARE(field(packages, "productState"),
-             (QStringList { "installed", "unknown", "installed" }));
+    QCOMPARE(field(packages, "productState"), (QStringList { "installed", "absent", "installed" }));
+    QCOMPARE(packages[1]["detail"].toString(), "installed for another user only");
     QCOMPARE(packages[0]["installerLog"].toString(), logs + "/remedor-DEU.log");
     QCOMPARE(report["options"]["log"].toString(), folder.filePath("remedor.log"));
     QVERIFY(packages[0]["seconds"].toDouble() > 0); // a quick installer's time, not cut to 0
