@@ -21,10 +21,11 @@ int ListCommand::run(bool json, bool allUsers)
         m_console.printError(QStringLiteral("The registry cannot be read: %1.").arg(damage));
         return ExitStatus::Failure;
     }
-    const QList<Package> listed = MachineState::packages();
+    MachineState machine;
+    const QList<Package> listed = machine.packages();
     std::optional<QList<Profile>> users;
     if (allUsers)
-        users = MachineState::profiles();
+        users = machine.profiles();
     if (json) {
         printJson(listed, RemovalRun::readBootstrapper(), users);
     } else {

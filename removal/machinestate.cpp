@@ -20,26 +20,28 @@ QList<MachineState::Package> MachineState::packages()
 MachineState::Package MachineState::package(const QString &code, const QString &name)
 {
     Package listed { code, name, EditionCatalogue::productCode(name) };
-    listed.installed
-        = WindowsInstaller::productState(listed.productCode) == ProductState::Installed;
-    listed.uninstallEntry = RegistryKey(RegistryPaths::uninstall()).hasChild(listed.productCode);
+    listed.installed = WindowsInstaller::productState(listed.productCode, &m_registry)
+        == ProductState::Installed;
+    listed.uninstallEntry
+        = RegistryKey(RegistryPaths::uninstall(), &m_registry).hasChild(listed.productCode);
     const QString localeTag = EditionCatalogue::localeForEdition(name);
-    listed.machineSettings = RegistryKey(ProductKeys::machineSettings()).hasChild(localeTag);
-    listed.userSettings = RegistryKey(ProductKeys::userSettings()).hasChild(localeTag);
+    listed.machineSettings
+        = RegistryKey(ProductKeys::machineSettings(), &m_registry).hasChild(localeTag);
+    listed.userSettings = RegistryKey(ProductKeys::userSettings(), &m_registry).hasChild(localeTag);
     return listed;
 }
 
 QList<MachineState::Profile> MachineState::profiles()
 {
     QList<Profile> listed;
-    for (const ProfileHive::Profile &profile : ProfileHive::userProfiles()) {
+    for (const ProfileHive::Profile &profile : ProfileHive::userProfiles(&m_registry)) {
         Profile entry;
         if (profile.loaded) {
             entry = { { profile.sid, profile.folder, UserHive::AlreadyLoaded, QString() },
                       true,
                       userSettingsIn(profile.sid) };
         } else {
-            ProfileHive hive(profile);
+            ProfileHive hive(profile, &m_registry);
             if (hive.isLoaded())
                 entry.userSettings = userSettingsIn(hive.mountName());
             entry.readable = hive.isLoaded();
@@ -53,7 +55,7 @@ QList<MachineState::Profile> MachineState::profiles()
 
 QStringList MachineState::userSettingsIn(const QString &hive)
 {
-    const RegistryKey settings(ProductKeys::userSettingsIn(hive));
+    const RegistryKey settings(ProductKeys::userSettingsIn(hive), &m_registry);
     QStringList codes;
     for (const Edition &edition : EditionCatalogue::editions()) {
         if (settings.hasChild(QLatin1String(edition.localeTag)))

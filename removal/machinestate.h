@@ -1,6 +1,7 @@
 #ifndef MACHINESTATE_H
 #define MACHINESTATE_H
 
+#include "registry/registrysession.h"
 #include "registry/userhive.h"
 
 #include <QList>
@@ -10,7 +11,8 @@
 // What the machine holds of each edition and of the suite, read and never changed: what
 // Windows Installer knows, and which of the keys a removal would delete are there, spelled
 // exactly as it deletes them. With all users, which editions' settings each user profile
-// holds (a hive that is not loaded is loaded only while it is read).
+// holds (a hive that is not loaded is loaded only while it is read). One object reads the
+// machine in one registry session: each file of the stand-in is read once.
 class MachineState
 {
 public:
@@ -32,12 +34,14 @@ public:
     };
 
     // In catalogue order, the suite last.
-    static QList<Package> packages();
-    static QList<Profile> profiles();
+    QList<Package> packages();
+    QList<Profile> profiles();
 
 private:
-    static Package package(const QString &code, const QString &name);
-    static QStringList userSettingsIn(const QString &hive);
+    Package package(const QString &code, const QString &name);
+    QStringList userSettingsIn(const QString &hive);
+
+    RegistrySession m_registry;
 };
 
 #endif // MACHINESTATE_H

@@ -12,6 +12,8 @@
 // "msiexec.exe" on PATH, whose POSIX exit status carries only the low byte of a Windows
 // Installer code. Either way the installer runs in a process group of its own, so that a
 // Ctrl+C pressed in the console never reaches it: it is always left to finish its work.
+class RegistrySession;
+
 class WindowsInstaller
 {
 public:
@@ -23,8 +25,10 @@ public:
 
     // On Windows Windows Installer's own answer; on the stand-in Installed when there is a
     // registration under HKEY_CLASSES_ROOT\Installer\Products in any letter case, as
-    // Windows Installer would find it, and Unknown otherwise.
-    static ProductState productState(const QString &productCode);
+    // Windows Installer would find it, Absent when only a user's hive registers it (a
+    // per-user installation), and Unknown otherwise, read within the session when given.
+    static ProductState productState(const QString &productCode,
+                                     RegistrySession *session = nullptr);
 
 private:
     static InstallerOutcome::Status statusForExitCode(int exitCode);

@@ -145,16 +145,18 @@ bool WindowsInstaller::exitCodeMeans(int exitCode, int windowsInstallerCode)
 
 // Installed when registered for the machine; absent (installed for another user only) when
 // registered only in a user's own hive, as a per-user installation is.
-ProductState WindowsInstaller::productState(const QString &productCode)
+ProductState WindowsInstaller::productState(const QString &productCode, RegistrySession *session)
 {
     const QString packed = PackedProductCode::fromProductCode(productCode);
-    if (RegistryKey(RegistryPaths::installerProducts())
+    if (RegistryKey(RegistryPaths::installerProducts(), session)
             .childKeys()
             .contains(packed, Qt::CaseInsensitive))
         return ProductState::Installed;
-    for (const QString &hive : RegistryKey(RegistryPaths::users()).childKeys()) {
-        const RegistryKey products(RegistryPaths::users() + QLatin1Char('\\') + hive
-                                   + QStringLiteral("\\SOFTWARE\\Microsoft\\Installer\\Products"));
+    for (const QString &hive : RegistryKey(RegistryPaths::users(), session).childKeys()) {
+        const RegistryKey products(
+            RegistryPaths::users() + QLatin1Char('\\') + hive
+                + QStringLiteral("\\SOFTWARE\\Microsoft\\Installer\\Products"),
+            session);
         if (products.childKeys().contains(packed, Qt::CaseInsensitive))
             return ProductState::Absent;
     }

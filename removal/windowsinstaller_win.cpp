@@ -81,7 +81,7 @@ bool WindowsInstaller::exitCodeMeans(int exitCode, int windowsInstallerCode)
     return exitCode == windowsInstallerCode;
 }
 
-ProductState WindowsInstaller::productState(const QString &productCode)
+ProductState WindowsInstaller::productState(const QString &productCode, RegistrySession *)
 {
     const std::wstring code = productCode.toStdWString();
     switch (MsiQueryProductStateW(code.c_str())) {
