@@ -65,11 +65,13 @@ RunLock::Outcome RunLock::acquire()
         return Outcome::Failed;
     }
     m_handle = fd;
+    m_description = QStringLiteral("the lock file %1").arg(path);
     return Outcome::Held;
 }
 
 void RunLock::release()
 {
+    m_description.clear();
     if (m_handle < 0)
         return;
     ::close(int(m_handle)); // drops the lock; the file stays for the next run
