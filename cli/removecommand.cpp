@@ -114,6 +114,8 @@ int RemoveCommand::perform(RunReport &report)
     for (const QString &code : m_commandLine.editionCodes())
         chosen.append(EditionCatalogue::displayNameForLanguage(code));
     m_console.print(heading());
+    if (!m_commandLine.dryRun()) // a dry run takes none
+        m_console.print(QStringLiteral("Run lock: %1.").arg(m_runLock.description()));
     const bool stopped = removal.run([&chosen](const QString &displayName) {
         return chosen.contains(displayName);
     }) == RemovalRun::Ending::Stopped;

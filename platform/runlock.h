@@ -7,16 +7,17 @@
 // agent, an administrator's wizard and a deployment) would interleave installers and key
 // deletions and could load the same user hive twice; each program therefore holds this lock for
 // its whole run, and a second one gives up at once rather than wait for an end nobody can
-// foresee. On Windows the lock is a mutex in the Global\ namespace, which every session sees; on
-// the stand-ins an advisory lock on a file beside the registry file, the stand-in's machine.
-// Held until the object is destroyed, or until the process ends, however it ends.
+// foresee. On Windows the lock is a mutex that every session sees, in a namespace only
+// administrators and SYSTEM may open; on the stand-ins an advisory lock on a file beside the
+// registry file, the stand-in's machine. Held until the object is destroyed, or until the
+// process ends, however it ends.
 class RunLock
 {
 public:
     enum class Outcome { Held, Busy, Failed };
 
     RunLock() = default;
-    ~RunLock();
+    ~RunLock() { release(); }
     RunLock(const RunLock &) = delete;
     RunLock &operator=(const RunLock &) = delete;
 
@@ -24,13 +25,17 @@ public:
     // error() saying why the lock could not even be tried.
     Outcome acquire();
     QString error() const { return m_error; }
+    // Which lock is held, for the log: systems differ in what they offer.
+    QString description() const { return m_description; }
 
 private:
     void release();
 
     // The mutex's HANDLE on Windows, the lock file's descriptor elsewhere.
     qintptr m_handle = -1;
+    qintptr m_namespace = -1; // Windows: the private namespace's, open while the mutex is held
     QString m_error;
+    QString m_description;
 };
 
 #endif // RUNLOCK_H

@@ -29,17 +29,14 @@ QString systemError(int error)
 
 } // namespace
 
-RunLock::~RunLock()
-{
-    release();
-}
-
 RunLock::Outcome RunLock::acquire()
 {
     release();
     const QString registry = qEnvironmentVariable("REMEDOR_REGISTRY");
-    if (registry.isEmpty())
-        return Outcome::Held; // no registry file, no machine that two runs could share
+    if (registry.isEmpty()) {
+        m_description = QStringLiteral("none: no registry file, no machine two runs could share");
+        return Outcome::Held;
+    }
     const QString path = registry + QStringLiteral(".lock");
     // O_NONBLOCK: a FIFO planted at the name must not hold the open up.
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -68,11 +65,13 @@ RunLock::Outcome RunLock::acquire()
         return Outcome::Failed;
     }
     m_handle = fd;
+    m_description = QStringLiteral("the lock file %1").arg(path);
     return Outcome::Held;
 }
 
 void RunLock::release()
 {
+    m_description.clear();
     if (m_handle < 0)
         return;
     ::close(int(m_handle)); // drops the lock; the file stays for the next run

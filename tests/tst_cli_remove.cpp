@@ -389,19 +389,20 @@ void tst_CliRemove::stepLines()
 
     const Run run = runCli({ "remove", "DEU" });
     QVERIFY2(run.exitCode == ((frozen ? failure : success) & 0xff), qPrintable(cliState(run)));
-    QCOMPARE(run.out.size(), 9);
+    QCOMPARE(run.out.size(), 10);
     QVERIFY(run.out[0].startsWith("Removing editions DEU."));
+    QCOMPARE(run.out[1], "Run lock: the lock file " + sandbox.registryPath() + ".lock.");
     const QString p = QStringLiteral("PELDA+ 2015 DEU: ");
-    QCOMPARE(run.out[1], p + "running msiexec.exe " + commandFor("DEU"));
+    QCOMPARE(run.out[2], p + "running msiexec.exe " + commandFor("DEU"));
     QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(p)
                                 + "installer succeeded \\(exit code 0\\) in \\d+\\.\\d{3} s$")
-                 .match(run.out[2])
+                 .match(run.out[3])
                  .hasMatch(),
-             qPrintable(run.out[2]));
+             qPrintable(run.out[3]));
     const QStringList keys = { machineSettings + "\\de-DE", userSettings + "\\de-DE",
                                uninstall + "\\" + code("DEU"), products + "\\" + packed("DEU") };
     for (int i = 0; i < keys.size(); ++i) {
-        const QString &line = run.out[3 + i];
+        const QString &line = run.out[4 + i];
         if (frozen) {
             // The stand-in installer could not remove its own two either.
             QVERIFY2(line.startsWith(p + "key could not be removed: " + keys[i] + " ("
@@ -411,10 +412,10 @@ void tst_CliRemove::stepLines()
             QCOMPARE(line, p + (i < 2 ? "key removed: " : "key not there: ") + keys[i]);
         }
     }
-    QCOMPARE(run.out[7],
+    QCOMPARE(run.out[8],
              "PELDA+ 2015: not removed, nor the bootstrapper's entry: the edition of the "
              "bootstrapper's language fr-FR was not chosen");
-    QVERIFY(run.out[8].startsWith(finishedLine(frozen ? failure : success)));
+    QVERIFY(run.out[9].startsWith(finishedLine(frozen ? failure : success)));
 }
 
 void tst_CliRemove::stopFinishesThePackageUnderWay_data()

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // remedor-cli remove --report: what a run reports, and how a run ends early (Windows Installer
 // busy, the time limit, another run under way).
@@ -129,11 +130,13 @@ void tst_CliReport::oneRunAtATime_data()
     QTest::newRow("a first run waits on its installer") << "" << int(anotherInstallation);
     QTest::newRow("the lock file a link") << "link" << int(failure);
     QTest::newRow("a FIFO at the lock file's name") << "fifo" << int(failure);
+    QTest::newRow("the lock file another user's") << "foreign" << int(failure);
 }
 
 // While a first run waits on an installer, a second remove given the same outputs starts and
 // changes nothing, not even those outputs, says so and exits 1618; a dry run takes no lock. A
-// lock file that is a link or a FIFO is never used, and one others could read becomes private.
+// lock file that is a link, a FIFO or another user's is never used, and one others could read
+// becomes private.
 void tst_CliReport::oneRunAtATime()
 {
     QFETCH(QString, lockFile);
@@ -154,10 +157,12 @@ void tst_CliReport::oneRunAtATime()
         QVERIFY(QFile::link(linkTarget, lock));
     else if (lockFile == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
-    else
-        QVERIFY(
-            readable.open(QIODevice::WriteOnly)
-            && startUntilInstallerRuns(first, sandbox, QStringList { "remove", "DEU" } + outputs));
+    else if (!readable.open(QIODevice::WriteOnly))
+        QFAIL("The lock file cannot be made.");
+    else if (lockFile == "foreign" && ::chown(QFile::encodeName(lock).constData(), 65534, 65534))
+        QSKIP("Only root may give a file to another user.");
+    else if (lockFile.isEmpty())
+        QVERIFY(startUntilInstallerRuns(first, sandbox, QStringList { "remove", "DEU" } + outputs));
 
     const QStringList before = folderState(folder.path());
     const Run second = runCli(QStringList { "remove", "FRA" } + outputs);

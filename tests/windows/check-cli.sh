@@ -4,7 +4,8 @@
 #
 #   - list and list --json before and after a removal;
 #   - a dry run and a usage error change nothing;
-#   - while the wizard is open, remove exits 1618 and changes nothing;
+#   - while the wizard is open, remove exits 1618 and changes nothing (Wine has no private
+#     namespaces: both meet at the mutex in Global\, as the log of a run says);
 #   - remove DEU exits 0 and removes exactly what the wizard removes (DEU, then the suite and
 #     the bootstrapper's entry, as the bootstrapper records de-DE), and nothing else;
 #   - each installer writes its own verbose log with --msi-log;
@@ -297,6 +298,9 @@ check "remove DEU: the log holds every printed line behind a timestamp" \
     test "$(tr -d '\r' <"$log" | sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]{12}(Z|[+-][0-9]{2}:[0-9]{2}) //')" = "$(output remove-deu)"
 check "remove DEU: the log ends with the exit code" \
     grep -qF "Finished with exit code 0: everything succeeded." "$log"
+# Wine makes no private namespaces: the run says it fell back on the mutex in Global\.
+check "remove DEU: the log names the run lock taken" grep -qF \
+    'Run lock: the global mutex Global\Remedor.OneRunAtATime (this system offers no private namespaces).' "$log"
 
 cli list-after list --json
 check "list --json after: DEU neither installed nor registered" \
