@@ -241,6 +241,31 @@ std::wstring splitPath(const QString &absolutePath, QStringList *names)
     return (QStringLiteral("\\??\\UNC\\%1\\%2\\").arg(server, share)).toStdWString();
 }
 
+// Renames the file over target, relative to the handle of target's folder; where the system
+// takes no folder handle for a rename (Wine answers "invalid parameter"), by target's full
+// path, which the folder rule keeps out of other accounts' reach.
+bool renameInto(HANDLE file, HANDLE folder, const QString &target, DWORD *error)
+{
+    QStringList names;
+    const std::wstring root = splitPath(target, &names);
+    for (const bool relative : { true, false }) {
+        const std::wstring name = relative ? wide(QFileInfo(target).fileName())
+                                           : root + wide(names.join(QLatin1Char('\\')));
+        std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+        auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+        rename->ReplaceIfExists = TRUE;
+        rename->RootDirectory = relative ? folder : nullptr;
+        rename->FileNameLength = DWORD(name.size() * sizeof(wchar_t));
+        std::copy(name.begin(), name.end(), rename->FileName);
+        if (SetFileInformationByHandle(file, FileRenameInfo, rename, DWORD(buffer.size())))
+            return true;
+        *error = GetLastError();
+        if (*error != ERROR_INVALID_PARAMETER)
+            return false;
+    }
+    return false;
+}
+
 // A folder on the way to an output: only SYSTEM, the Administrators, TrustedInstaller or this
 // account may change it; others may at most add entries, as in C:\ and C:\ProgramData, where
 // they cannot rename or delete what others made. *adding says whether they may.
@@ -577,15 +602,8 @@ QString OutputFile::replace(const QString &path, const QByteArray &bytes)
     if (!writeAll(handle.get(), bytes, false, &error) || !FlushFileBuffers(handle.get())) {
         error = error ? error : GetLastError();
     } else {
-        std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-        auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
-        rename->ReplaceIfExists = TRUE;
-        rename->RootDirectory = folder.get();
-        rename->FileNameLength = DWORD(name.size() * sizeof(wchar_t));
-        std::copy(name.begin(), name.end(), rename->FileName);
-        if (SetFileInformationByHandle(handle.get(), FileRenameInfo, rename, DWORD(buffer.size())))
+        if (renameInto(handle.get(), folder.get(), file, &error))
             return QString();
-        error = GetLastError();
     }
     FILE_DISPOSITION_INFO remove = {};
     remove.DeleteFile = TRUE;

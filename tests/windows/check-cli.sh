@@ -274,8 +274,13 @@ say "remove DEU"
 log=$work/remedor-cli.log
 msi_logs="$work/installer logs"
 rm -rf "$log" "$msi_logs"
-cli remove-deu remove DEU --log "$(windows_path "$log")" --msi-log "$(windows_path "$msi_logs")"
+rm -f "$work/remove-deu.json"
+cli remove-deu remove DEU --log "$(windows_path "$log")" --msi-log "$(windows_path "$msi_logs")" \
+    --report "$(windows_path "$work/remove-deu.json")"
 check "remove DEU: exit code 0 (got $status)" test "$status" = 0
+check "remove DEU --report: the report, renamed into place, says the run finished" \
+    python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1], encoding="utf-8-sig"))["ending"] != "finished")' \
+    "$work/remove-deu.json"
 for package in DEU suite; do
     check "remove DEU --msi-log: Windows Installer wrote remedor-$package.log" \
         test -s "$msi_logs/remedor-$package.log"
