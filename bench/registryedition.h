@@ -66,7 +66,7 @@ inline Names namesFor(const QString &languageCode)
 // language value; returns the language code it maps to.
 inline QString readBootstrapperLanguage()
 {
-    return RemovalRun::bootstrapperLanguage();
+    return RemovalRun::readBootstrapper().languageCode;
 }
 
 inline void removeMachineSettings(ProcessPage &page, const Names &names)

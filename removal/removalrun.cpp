@@ -152,11 +152,6 @@ RemovalRun::Bootstrapper RemovalRun::readBootstrapper()
     return bootstrapper;
 }
 
-QString RemovalRun::bootstrapperLanguage()
-{
-    return readBootstrapper().languageCode;
-}
-
 QString RemovalRun::uninstallCommand(const QString &productCode)
 {
     return QLatin1String("msiexec.exe /X") + productCode

@@ -61,9 +61,6 @@ public:
     // is reported, when it exists, and the removal reads NotThere.
     KeyRemoval removeKey(const QString &path, const QString &name);
 
-    // The language code ("DEU") of the language recorded by the bootstrapper's entry; empty
-    // when there is no such entry, no value, or a language that is no edition's.
-    static QString bootstrapperLanguage();
     // The bootstrapper's entry, read once: whether there is one of exactly that name, the
     // language it records and that language's edition.
     struct Bootstrapper
